@@ -93,9 +93,8 @@ private slots:
             for (int i = 0; i < 999; ++i) {
                 Souhrn r = base;
                 r[Teplota] = QString::number((i * 7919) % 400);
-                full.history.append(r);
+                full.addCalculation(r);
             }
-            full.sortHistory(); // as a history always stands
             TProtlDopr w;
             w.show();
             w.OtevriClick();
@@ -136,7 +135,7 @@ private slots:
         for (int i = 0; i < 1000; ++i) {
             Souhrn r = base;
             r[Teplota] = QString::number((i * 7919) % 400);
-            forwardUnit().history.append(r);
+            forwardUnit().addCalculation(r);
         }
         TProtlDopr w;
         QBENCHMARK {

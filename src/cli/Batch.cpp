@@ -2,7 +2,7 @@
 
 #include "core/FileIo.h"
 #include "domain/DataJson.h"
-#include "domain/UnitsProject.h"
+#include "core/HistoryOrder.h"
 
 #include <QFileDevice>
 #include <algorithm>
@@ -161,7 +161,7 @@ struct BatchRunner::Material {
     std::optional<Failure> failure;
 };
 
-BatchRunner::BatchRunner(MaterialDatabase& db) : m_db(db) {
+BatchRunner::BatchRunner(MaterialDatabase& db, bool keep) : m_db(db), m_keep(keep) {
     // A line that repeats the text of a recent material is not read again.
     m_doc.knownValues("material", [this](std::string_view rest) -> size_t {
         for (size_t i = 0; i < m_recent.size(); ++i) {
@@ -339,7 +339,10 @@ void BatchRunner::answer(std::string_view line, QByteArray& out) {
                 *mat.data, eq, die,
                 fwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10]}, yes);
             writeAnswer(out, id, Ok, [&](JsonWriter& w) { writeForward(w, o); }, {});
-            m_forward.addCalculation(o.record);
+            if (m_keep) {
+                m_forwardTemperatures.append(temperatureValue(o.record[fwd::Field::Teplota]));
+                m_forward.append(o.record);
+            }
         } else {
             const auto t = fieldTexts(m_doc, m.found[FieldsKey], BackwardFields, "backward");
             const Material& mat = material(m.found[MaterialKey]);
@@ -347,7 +350,10 @@ void BatchRunner::answer(std::string_view line, QByteArray& out) {
             const BackwardOutcome o =
                 backwardCalculation(*mat.data, eq, bwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5]}, yes);
             writeAnswer(out, id, Ok, [&](JsonWriter& w) { writeBackward(w, o); }, {});
-            m_backward.addCalculation(o.entry);
+            if (m_keep) {
+                m_backwardTemperatures.append(temperatureValue(o.entry.record[bwd::Field::Teplota]));
+                m_backward.append(o.entry);
+            }
         }
     } catch (const Malformed& e) {
         fail(Usage, e.message);
@@ -360,7 +366,16 @@ void BatchRunner::answer(std::string_view line, QByteArray& out) {
 }
 
 project::Project BatchRunner::project() const {
-    return project::projectOf(m_forward, m_backward);
+    // Each unit in the order its history would have after every calculation
+    // was added to it in turn.
+    project::Project p;
+    p.forward.reserve(m_forward.size());
+    for (int i : order::insertedOrder(m_forwardTemperatures))
+        p.forward.append(m_forward[i]);
+    p.backward.reserve(m_backward.size());
+    for (int i : order::insertedOrder(m_backwardTemperatures))
+        p.backward.append(m_backward[i]);
+    return p;
 }
 
 bool isInteractive(const QIODevice& device) {

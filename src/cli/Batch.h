@@ -30,7 +30,9 @@ constexpr qsizetype MaxBatchLine = 2 * 1024 * 1024;
 // text; materials of the database once per name or id and temperature.
 class BatchRunner {
 public:
-    explicit BatchRunner(MaterialDatabase& db);
+    // `keep`: the successful calculations are kept for project() (only
+    // then: a batch without a project holds nothing per line).
+    explicit BatchRunner(MaterialDatabase& db, bool keep = false);
     ~BatchRunner();
 
     // Appends the answer to one line (without its line break) and a line break.
@@ -59,8 +61,13 @@ private:
     std::vector<std::pair<std::string_view, const Material*>> m_recent;
     const Material* m_knownMaterial = nullptr; // the one whose text the line repeats
     std::unique_ptr<Material> m_noMaterial;
-    fwd::ForwardUnit m_forward;
-    bwd::BackwardUnit m_backward;
+    // The kept calculations in the order they came, with their temperatures;
+    // ordered as the histories would order them when asked for.
+    bool m_keep;
+    QList<fwd::Souhrn> m_forward;
+    QList<int> m_forwardTemperatures;
+    QList<bwd::Entry> m_backward;
+    QList<int> m_backwardTemperatures;
 };
 
 // Reads some bytes of the input: the count, 0 at its end, -1 on an error.

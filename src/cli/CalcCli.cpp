@@ -735,7 +735,7 @@ int batchCommand(const Options& o, MaterialDatabase& db, QIODevice& out, const E
         read = [&input](char* data, qint64 size) { return input.read(data, size); };
     }
     if (!read) throw Failure{Usage, QStringLiteral("Standardní vstup zde není k dispozici.")};
-    BatchRunner runner(db);
+    BatchRunner runner(db, o.has(QStringLiteral("--project")));
     const auto inputFailed = [&] {
         return Failure{
             DatabaseOrSettings,

@@ -2,14 +2,9 @@
 
 namespace prolis::bwd {
 
-void BackwardUnit::sortHistory() {
-    history.sortByTemperature([](const Entry& e) { return temperatureValue(e.record[Field::Teplota]); });
-}
-
 quint64 BackwardUnit::addCalculation(Entry entry) {
-    const quint64 serial = history.append(std::move(entry));
-    sortHistory();
-    return serial;
+    const int temperature = temperatureValue(entry.record[Field::Teplota]);
+    return history.add(std::move(entry), temperature);
 }
 
 QList<SouhrnVysl> BackwardUnit::summaryRows() const {

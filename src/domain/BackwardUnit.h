@@ -18,8 +18,8 @@ struct BackwardUnit {
     History<Entry> history;
     bool StopFlag = false;
 
-    void sortHistory();
-    // Appends a calculation (record and summary row) and sorts; returns its serial number.
+    // Appends a calculation (record and summary row), kept in the history's
+    // order; returns its serial number.
     quint64 addCalculation(Entry entry);
     // The summary rows in history order.
     QList<SouhrnVysl> summaryRows() const;

@@ -2,14 +2,9 @@
 
 namespace prolis::fwd {
 
-void ForwardUnit::sortHistory() {
-    history.sortByTemperature([](const Souhrn& r) { return temperatureValue(r[Field::Teplota]); });
-}
-
 quint64 ForwardUnit::addCalculation(Souhrn record) {
-    const quint64 serial = history.append(std::move(record));
-    sortHistory();
-    return serial;
+    const int temperature = temperatureValue(record[Field::Teplota]);
+    return history.add(std::move(record), temperature);
 }
 
 std::optional<quint64> ForwardUnit::calculate(const QString& shownName, EquationKind eq, DieType die,

@@ -14,9 +14,8 @@ struct ForwardUnit {
     Data material;
     History<Souhrn> history;
 
-    // Sorts the history by temperature (the exchange procedure).
-    void sortHistory();
-    // Appends the record of a calculation and sorts; returns its serial number.
+    // Appends the record of a calculation, kept in the history's order;
+    // returns its serial number.
     quint64 addCalculation(Souhrn record);
 
     // "Výpočet" of the window: the checks and questions, then the

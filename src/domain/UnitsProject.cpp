@@ -14,14 +14,16 @@ Project projectOf(const fwd::ForwardUnit& forward, const bwd::BackwardUnit& back
 }
 
 void restoreUnits(const Project& p, fwd::ForwardUnit& forward, bwd::BackwardUnit& backward) {
-    forward.history.clear();
+    QList<std::pair<fwd::Souhrn, int>> records;
+    records.reserve(p.forward.size());
     for (const fwd::Souhrn& r : p.forward)
-        forward.history.append(r);
-    forward.sortHistory();
-    backward.history.clear();
+        records.append({r, temperatureValue(r[fwd::Field::Teplota])});
+    forward.history.assign(std::move(records));
+    QList<std::pair<bwd::Entry, int>> entries;
+    entries.reserve(p.backward.size());
     for (const bwd::Entry& e : p.backward)
-        backward.history.append(e);
-    backward.sortHistory();
+        entries.append({e, temperatureValue(e.record[bwd::Field::Teplota])});
+    backward.history.assign(std::move(entries));
     backward.StopFlag = false;
 }
 

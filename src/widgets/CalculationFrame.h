@@ -71,11 +71,10 @@ public:
     }
     void setLatestButtonsEnabled(bool enabled);
 
-    // Sorts the unit's history, keeps it in the run's journal and shows a
-    // line per entry: what the list shows is on disk first (the lines are
-    // made and measured while the journal is written).
+    // Keeps the unit's history in the run's journal and shows a line per
+    // entry: what the list shows is on disk first (the lines are made and
+    // measured while the journal is written).
     template <class Unit, class LineOf> void rebuildList(Unit& unit, LineOf lineOf) {
-        unit.sortHistory();
         KeepingHistories keeping;
         QStringList lines;
         lines.reserve(unit.history.size());

@@ -2,6 +2,8 @@
 #include "cli/CalcCli.h"
 #include "cli/Calculations.h"
 #include "db/ConnectionSettings.h"
+#include "domain/DataJson.h"
+#include "domain/UnitsProject.h"
 #include "support/FreezingProxy.h"
 #include "support/FullDisk.h"
 #include "support/TestDb.h"
@@ -142,6 +144,7 @@ private slots:
     void lineLengthByBytes();
     void longLineKeepsMemoryBounded();
     void reconnects();
+    void keptInTheHistoryOrder();
     void databaseOnlyWhenNeeded();
     void files();
     void answersEachLineOfAPipe();
@@ -494,6 +497,45 @@ void TestBatch::longLineKeepsMemoryBounded() {
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QVERIFY2(peakKiB > 0 && peakKiB < 80 * 1024, qPrintable(QString::number(peakKiB) + " KiB"));
+}
+
+void TestBatch::keptInTheHistoryOrder() {
+    // A batch with a project keeps each unit's calculations in the order the
+    // unit's history has after adding them one by one (equal temperatures
+    // included); without a project it keeps none.
+    cli::Environment env;
+    cli::MaterialDatabase db(m_dir->filePath("none.ini"), env);
+    cli::BatchRunner kept(db, true);
+    cli::BatchRunner none(db, false);
+    fwd::ForwardUnit forward;
+    bwd::BackwardUnit backward;
+    QRandomGenerator random(7);
+    QByteArray answers;
+    for (int i = 0; i < 240; ++i) {
+        QByteArray material = WorkedMaterial;
+        const int t = 20 * random.bounded(4);
+        material.replace("\"teplo\": 20", "\"teplo\": " + QByteArray::number(t));
+        material.replace("\"Ocel\"", "\"Ocel " + QByteArray::number(i) + "\"");
+        const bool isForward = random.bounded(2) == 0;
+        const QByteArray line = lineFor(with(isForward ? Forward : Backward, {"--yes", "!"}), material);
+        for (cli::BatchRunner* r : {&kept, &none})
+            r->answer(std::string_view(line.constData(), size_t(line.size())), answers);
+        const Data d = dataFromJson(material, QStringLiteral("m"));
+        if (isForward)
+            forward.addCalculation(
+                cli::forwardCalculation(d, EquationKind::Polytropa, fwd::DieType::WithoutCone,
+                                        fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "", "0,1"},
+                                        true)
+                    .record);
+        else
+            backward.addCalculation(
+                cli::backwardCalculation(d, EquationKind::Polytropa, bwd::Inputs{"40", "30", "30", "40", "0,1", "0,05"},
+                                         true)
+                    .entry);
+    }
+    QCOMPARE(answers.count("\"exit\":0,"), 480);
+    QCOMPARE(kept.project(), project::projectOf(forward, backward));
+    QVERIFY(none.project().forward.isEmpty() && none.project().backward.isEmpty());
 }
 
 void TestBatch::reconnects() {

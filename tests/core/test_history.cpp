@@ -14,11 +14,18 @@ struct Item {
     int created;
 };
 
-History<Item> historyOf(const QList<int>& temperatures) {
-    History<Item> h;
-    for (int i = 0; i < temperatures.size(); ++i)
-        h.append(Item{temperatures[i], i});
-    return h;
+// What the system does, done literally: the exchanges on the entries.
+void exchange(QList<Item>& items) {
+    for (int i = 0; i < items.size() - 1; ++i)
+        for (int j = i + 1; j < items.size(); ++j)
+            if (items[i].temperature > items[j].temperature) std::swap(items[i], items[j]);
+}
+
+QList<int> createdOf(const QList<Item>& items) {
+    QList<int> order;
+    for (const Item& i : items)
+        order.append(i.created);
+    return order;
 }
 
 QList<int> createdOrder(const History<Item>& h) {
@@ -28,8 +35,19 @@ QList<int> createdOrder(const History<Item>& h) {
     return order;
 }
 
-void sort(History<Item>& h) {
-    h.sortByTemperature([](const Item& i) { return i.temperature; });
+// Each temperature added in turn (appended, then sorted).
+History<Item> added(const QList<int>& temperatures) {
+    History<Item> h;
+    for (int i = 0; i < temperatures.size(); ++i)
+        h.add(Item{temperatures[i], i}, temperatures[i]);
+    return h;
+}
+
+QList<int> randomTemperatures(QRandomGenerator& random, int count, int values) {
+    QList<int> t;
+    for (int i = 0; i < count; ++i)
+        t.append(random.bounded(values) * 10 - 50);
+    return t;
 }
 } // namespace
 
@@ -38,10 +56,12 @@ class TestHistory : public QObject {
 private slots:
     void exchangeSort_data();
     void exchangeSort();
-    void exchangeSortOfMany_data();
-    void exchangeSortOfMany();
+    void addedOneByOne_data();
+    void addedOneByOne();
     void remove_data();
     void remove();
+    void mixedChangesKeepTheExchangeOrder_data();
+    void mixedChangesKeepTheExchangeOrder();
     void serialFollowsEntry();
     void temperatureText_data();
     void temperatureText();
@@ -49,7 +69,7 @@ private slots:
 
 void TestHistory::exchangeSort_data() {
     QTest::addColumn<QList<int>>("temperatures"); // in the order of creation
-    QTest::addColumn<QList<int>>("order");        // the creation numbers after sorting
+    QTest::addColumn<QList<int>>("order");        // the creation numbers after sorting once
     QTest::newRow("empty") << QList<int>{} << QList<int>{};
     QTest::newRow("one") << QList<int>{20} << QList<int>{0};
     QTest::newRow("100, 200, 20") << QList<int>{100, 200, 20} << QList<int>{2, 0, 1};
@@ -63,88 +83,126 @@ void TestHistory::exchangeSort_data() {
     QTest::newRow("negative") << QList<int>{0, -20, 20} << QList<int>{1, 0, 2};
 }
 
+// A history put back whole (a project file, a journal) is sorted once.
 void TestHistory::exchangeSort() {
     QFETCH(QList<int>, temperatures);
     QFETCH(QList<int>, order);
-    History<Item> h = historyOf(temperatures);
-    sort(h);
+    QList<std::pair<Item, int>> records;
+    for (int i = 0; i < temperatures.size(); ++i)
+        records.append({Item{temperatures[i], i}, temperatures[i]});
+    History<Item> h;
+    h.assign(records);
     QCOMPARE(createdOrder(h), order);
-    sort(h); // a sorted history stays as it is
-    QCOMPARE(createdOrder(h), order);
+    QCOMPARE(order::exchangeSorted(temperatures), order);
 }
 
-void TestHistory::exchangeSortOfMany_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("temperatures"); // how many distinct values: few make many ties
-    QTest::newRow("300 of 4 values") << 300 << 4;
-    QTest::newRow("300 of 1000 values") << 300 << 1000;
-    QTest::newRow("2 of 2 values") << 2 << 2;
+void TestHistory::addedOneByOne_data() {
+    QTest::addColumn<QList<int>>("temperatures");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("a colder one turns each warmer group")
+        << QList<int>{1, 3, 3, 3, 5, 5, 2} << QList<int>{0, 6, 2, 3, 1, 5, 4};
+    QTest::newRow("100 first, 100 second, 20") << QList<int>{100, 100, 20} << QList<int>{2, 1, 0};
+    QTest::newRow("equal ones keep their order") << QList<int>{7, 7, 7} << QList<int>{0, 1, 2};
+    QTest::newRow("each colder than all") << QList<int>{4, 3, 2, 1} << QList<int>{3, 2, 1, 0};
+    QTest::newRow("two colder into a group of three")
+        << QList<int>{9, 9, 9, 1, 1} << QList<int>{3, 4, 2, 0, 1};
+    // Random sequences, checked against the exchanges below.
+    for (const auto& [count, values] : {std::pair{300, 4}, {300, 1000}, {400, 7}, {50, 1}}) {
+        QRandomGenerator random(count * 31 + values);
+        QTest::addRow("%d of %d values", count, values) << randomTemperatures(random, count, values) << QList<int>{};
+    }
 }
 
-// Long histories with many equal temperatures end exactly as the exchanges
-// done on the entries themselves leave them.
-void TestHistory::exchangeSortOfMany() {
-    QFETCH(int, count);
-    QFETCH(int, temperatures);
-    QRandomGenerator random(count * 31 + temperatures);
+// A calculation at a time, as the windows and a batch add them: the order
+// is the one the exchanges after each addition leave, in the history and in
+// the one-pass order a batch computes at its end.
+void TestHistory::addedOneByOne() {
+    QFETCH(QList<int>, temperatures);
+    QFETCH(QList<int>, order);
     QList<Item> items;
-    for (int i = 0; i < count; ++i)
-        items.append(Item{random.bounded(temperatures), i});
-    QList<int> temps;
-    for (const Item& i : items)
-        temps.append(i.temperature);
-    History<Item> h = historyOf(temps);
-    const quint64 followed = 1 + quint64(count / 2); // the serial of the middle entry
-    for (int i = 0; i < items.size() - 1; ++i)
-        for (int j = i + 1; j < items.size(); ++j)
-            if (items[i].temperature > items[j].temperature) std::swap(items[i], items[j]);
-    QList<int> expected;
-    for (const Item& i : items)
-        expected.append(i.created);
-    sort(h);
-    QCOMPARE(createdOrder(h), expected);
-    QCOMPARE(h.at(*h.indexOf(followed)).created, count / 2);
+    for (int i = 0; i < temperatures.size(); ++i) {
+        items.append(Item{temperatures[i], i});
+        exchange(items);
+    }
+    const QList<int> expected = createdOf(items);
+    if (!order.isEmpty()) QCOMPARE(expected, order);
+    QCOMPARE(createdOrder(added(temperatures)), expected);
+    QCOMPARE(order::insertedOrder(temperatures), expected);
 }
 
 void TestHistory::remove_data() {
     QTest::addColumn<QList<int>>("temperatures");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QList<int>>("removed"); // right after the removal
-    QTest::addColumn<QList<int>>("sorted");
+    QTest::addColumn<QList<int>>("order"); // after the removal and the sort
     QTest::newRow("entry 0 of three: the last moves into its slot")
-        << QList<int>{20, 100, 200} << 0 << QList<int>{2, 1} << QList<int>{1, 2};
-    QTest::newRow("the last entry: no copy")
-        << QList<int>{20, 100, 200} << 2 << QList<int>{0, 1} << QList<int>{0, 1};
-    QTest::newRow("the middle entry")
-        << QList<int>{20, 100, 200} << 1 << QList<int>{0, 2} << QList<int>{0, 2};
-    QTest::newRow("the only entry") << QList<int>{20} << 0 << QList<int>{} << QList<int>{};
+        << QList<int>{20, 100, 200} << 0 << QList<int>{1, 2};
+    QTest::newRow("the last entry: no copy") << QList<int>{20, 100, 200} << 2 << QList<int>{0, 1};
+    QTest::newRow("the middle entry") << QList<int>{20, 100, 200} << 1 << QList<int>{0, 2};
+    QTest::newRow("the only entry") << QList<int>{20} << 0 << QList<int>{};
+    // The last (warmest) stops before the first entry of its own temperature.
+    QTest::newRow("stops at its equal") << QList<int>{1, 2, 3, 5, 5} << 1 << QList<int>{0, 2, 4, 3};
 }
 
 void TestHistory::remove() {
     QFETCH(QList<int>, temperatures);
     QFETCH(int, index);
-    QFETCH(QList<int>, removed);
-    QFETCH(QList<int>, sorted);
-    History<Item> h = historyOf(temperatures);
+    QFETCH(QList<int>, order);
+    History<Item> h = added(temperatures);
+    QList<Item> items;
+    for (int i = 0; i < h.size(); ++i)
+        items.append(h.at(i));
+    // The system: the last overwrites the removed one, then the exchanges.
+    items[index] = items.last();
+    items.removeLast();
+    exchange(items);
     h.remove(index);
-    QCOMPARE(createdOrder(h), removed);
-    sort(h);
-    QCOMPARE(createdOrder(h), sorted);
+    QCOMPARE(createdOrder(h), createdOf(items));
+    QCOMPARE(createdOf(items), order);
+}
+
+void TestHistory::mixedChangesKeepTheExchangeOrder_data() {
+    QTest::addColumn<int>("values");
+    QTest::newRow("few temperatures, many ties") << 3;
+    QTest::newRow("many temperatures") << 500;
+}
+
+// Calculations and deletions interleaved at random: every step ends where
+// the system's literal steps end.
+void TestHistory::mixedChangesKeepTheExchangeOrder() {
+    QFETCH(int, values);
+    QRandomGenerator random(values);
+    History<Item> h;
+    QList<Item> items;
+    for (int step = 0; step < 600; ++step) {
+        if (!items.isEmpty() && random.bounded(3) == 0) {
+            const int i = random.bounded(int(items.size()));
+            items[i] = items.last();
+            items.removeLast();
+            exchange(items);
+            h.remove(i);
+        } else {
+            const Item item{random.bounded(values), step};
+            items.append(item);
+            exchange(items);
+            h.add(item, item.temperature);
+        }
+        QCOMPARE(createdOrder(h), createdOf(items));
+    }
 }
 
 void TestHistory::serialFollowsEntry() {
     History<Item> h;
-    h.append(Item{100, 0});
-    h.append(Item{200, 1});
-    const quint64 latest = h.append(Item{20, 2});
-    QCOMPARE(h.indexOf(latest), std::optional<int>(2));
-    sort(h);
+    h.add(Item{100, 0}, 100);
+    h.add(Item{200, 1}, 200);
+    const quint64 latest = h.add(Item{20, 2}, 20);
     QCOMPARE(h.indexOf(latest), std::optional<int>(0));
     h.remove(1); // the 100 °C entry: 200 moves into slot 1
     QCOMPARE(h.indexOf(latest), std::optional<int>(0));
     h.remove(0);
     QCOMPARE(h.indexOf(latest), std::nullopt);
-    QVERIFY(h.append(Item{5, 3}) != latest); // serial numbers are not reused
+    QVERIFY(h.add(Item{5, 3}, 5) != latest); // serial numbers are not reused
+    h.clear();
+    QVERIFY(h.add(Item{5, 4}, 5) != latest);
 }
 
 void TestHistory::temperatureText_data() {

@@ -167,10 +167,9 @@ void TestBackwardCalc::inputChecks() {
 
 void TestBackwardCalc::sortMovesRowsWithRecords() {
     BackwardUnit unit;
-    unit.history.append(entryAt(100, "first"));
-    unit.history.append(entryAt(100, "second"));
-    unit.history.append(entryAt(20, "third"));
-    unit.sortHistory();
+    unit.addCalculation(entryAt(100, "first"));
+    unit.addCalculation(entryAt(100, "second"));
+    unit.addCalculation(entryAt(20, "third"));
     QStringList records, rows;
     for (int i = 0; i < unit.history.size(); ++i)
         records << unit.history.at(i).record[Ocel];
