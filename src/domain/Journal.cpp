@@ -7,6 +7,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <optional>
+#include <cerrno>
+#include <signal.h>
 
 namespace prolis::journal {
 
@@ -16,6 +20,10 @@ QString lockOf(const QString& journal) {
 }
 
 Journal* g_runJournal = nullptr;
+
+bool processRuns(qint64 pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 } // namespace
 
 QString stateFolder() {
@@ -65,7 +73,26 @@ QStringList Journal::orphans() {
         // (or no lock at all) is taken here and kept.
         auto lock = std::make_unique<QLockFile>(lockOf(path));
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) continue;
+        if (!lock->tryLock(0)) {
+            // Held by a running program, or not to be made (or a stale one
+            // not to be removed) here at all.
+            // A lock being made this instant may not be readable yet: looked
+            // at once more before it counts as no program's.
+            const auto holder = [&]() -> std::optional<qint64> {
+                qint64 pid = 0;
+                QString host, application;
+                if (lock->getLockInfo(&pid, &host, &application)) return pid;
+                return std::nullopt;
+            };
+            std::optional<qint64> pid = holder();
+            if (!pid) {
+                QThread::msleep(50);
+                pid = holder();
+            }
+            const bool held = lock->error() == QLockFile::LockFailedError && pid && processRuns(*pid);
+            if (!held && !m_unclaimable.contains(path)) m_unclaimable << path;
+            continue;
+        }
         // Claimed: is it still there (another Prolis may have just taken it)?
         if (!QFileInfo::exists(path)) continue;
         out << path;

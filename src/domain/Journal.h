@@ -32,6 +32,10 @@ public:
     // is held by this program until it is adopted or set aside, so that a
     // second Prolis started meanwhile does not offer it as well.
     QStringList orphans();
+    // The journals of ended runs that orphans() could not claim because
+    // their lock cannot be made (a state folder this program may not write
+    // in): they cannot be adopted or set aside, only told.
+    const QStringList& unclaimable() const { return m_unclaimable; }
     // Keeps the calculations; empty on success. The first failure returns
     // "Výpočty nelze průběžně ukládat: …" (to be shown once); later ones
     // return nothing until a write succeeds again.
@@ -52,6 +56,7 @@ private:
     QString m_folder, m_path;
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> m_claimed;
+    QStringList m_unclaimable;
     bool m_failed = false;
     QByteArray m_buffer; // the last journal's bytes; its memory serves the next
 };

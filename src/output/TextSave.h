@@ -16,6 +16,11 @@ inline const QString TextFilter = QStringLiteral("Text files (*.txt)");
 // "Data" under the process's current working directory (neither created nor checked).
 QString dataFolder();
 
+// Where the save dialogs start: "Data" when it is a folder, else the working
+// folder itself (a dialog started in a folder that does not exist offers its
+// name as the file name).
+QString saveDialogFolder();
+
 // ".txt" appended unless it occurs anywhere in the path (case-sensitive).
 QString withTxtExtension(const QString& path);
 

@@ -12,11 +12,38 @@
 namespace prolis {
 
 namespace {
-// The folder the project dialogs start in: the last one used in this run.
-QString& projectFolder() {
+// The folder the project dialogs start in: the last one used in this run,
+// but never the hidden state folder of the journals (a set-aside journal
+// opened from there must not make it the place projects are saved to).
+QString& lastProjectFolder() {
     static QString folder;
-    if (folder.isEmpty()) folder = QDir(out::dataFolder()).exists() ? out::dataFolder() : QDir::homePath();
     return folder;
+}
+
+bool inStateFolder(const QString& path) {
+    const QString state = QFileInfo(journal::stateFolder()).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !state.isEmpty() && folder == state;
+}
+
+QString projectFolder() {
+    const QString& last = lastProjectFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !inStateFolder(last + QStringLiteral("/x"))) return last;
+    return out::saveDialogFolder();
+}
+
+void rememberFolder(const QString& path) {
+    if (!inStateFolder(path)) lastProjectFolder() = QFileInfo(path).absolutePath();
+}
+
+// A journal or a lock file of the running programs: saving over it would
+// take the place of a journal (or break a lock) that Prolis itself keeps.
+bool isJournalFile(const QString& path) {
+    if (!inStateFolder(path)) return false;
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1String("journal-")) &&
+           (name.endsWith(QLatin1String(".prolis")) || name.endsWith(QLatin1String(".lock")) ||
+            name.endsWith(QLatin1String(".prolis.old")));
 }
 
 QString counts(const project::Project& p) {
@@ -38,7 +65,15 @@ void KeepingHistories::finish() {
 void restorePreviousRun(journal::Journal& journal) {
     QStringList offered;
     project::Project restored;
-    for (const QString& orphan : journal.orphans()) {
+    const QStringList orphans = journal.orphans();
+    // A journal this program cannot claim (a state folder it may not write
+    // in) is told, not passed over in silence; it stays where it is.
+    for (const QString& blocked : journal.unclaimable())
+        warning(QStringLiteral("Program nebyl minule řádně ukončen, ale výpočty z minulého běhu v souboru\r%1\r"
+                               "nelze obnovit: do složky %2 nelze zapisovat. Soubor zůstal na místě; "
+                               "lze jej otevřít přes Protlačování → Otevřít výpočty…")
+                    .arg(blocked, QFileInfo(blocked).absolutePath()));
+    for (const QString& orphan : orphans) {
         const project::ReadProject read = project::readProjectFile(orphan);
         if (!read.project) {
             const QString aside = journal.putAside(orphan);
@@ -55,9 +90,15 @@ void restorePreviousRun(journal::Journal& journal) {
         restored.backward << read.project->backward;
     }
     if (offered.isEmpty()) return;
-    if (!confirm(QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu?"))) {
+    if (!confirm(QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu (%1)?")
+                     .arg(counts(restored)))) {
+        QStringList aside;
         for (const QString& orphan : offered)
-            journal.putAside(orphan);
+            aside << journal.putAside(orphan);
+        information(QStringLiteral("Výpočty z minulého běhu byly odloženy do %1\r%2.\rLze je otevřít přes "
+                                   "Protlačování → Otevřít výpočty…")
+                        .arg(aside.size() == 1 ? QStringLiteral("souboru") : QStringLiteral("souborů"),
+                             aside.join(QStringLiteral("\r"))));
         return;
     }
     project::restoreUnits(restored, fwd::forwardUnit(), bwd::backwardUnit());
@@ -81,7 +122,13 @@ void saveCalculations() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".prolis");
     path = QFileInfo(path).absoluteFilePath();
-    projectFolder() = QFileInfo(path).absolutePath();
+    if (isJournalFile(path)) {
+        warning(QStringLiteral("Výpočty nelze uložit do souboru\r%1:\rten patří průběžnému ukládání výpočtů "
+                               "Prolisu. Zvolte jiný soubor.")
+                    .arg(path));
+        return;
+    }
+    rememberFolder(path);
     if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path))) return;
     QString reason;
     if (!writeWholeFile(path, project::projectJson(p), &reason)) {
@@ -95,7 +142,7 @@ void openCalculations() {
     const QString chosen = ui().openFileName(projectFolder(), ProjectFilter);
     if (chosen.isEmpty()) return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
-    projectFolder() = QFileInfo(path).absolutePath();
+    rememberFolder(path);
     const project::ReadProject read = project::readProjectFile(path);
     if (!read.project) {
         errorBox(read.refusal);

@@ -15,7 +15,7 @@ namespace prolis {
 
 OutputResult saveTextFile(UiServices& ui, out::SaveDialogState& dialog, const QByteArray& bytes) {
     const QString proposed = QFileInfo(dialog.lastChoice).fileName();
-    const QString chosen = ui.saveFileName(out::dataFolder(), proposed, out::TextFilter);
+    const QString chosen = ui.saveFileName(out::saveDialogFolder(), proposed, out::TextFilter);
     if (chosen.isEmpty()) return OutputResult::Cancelled;
     dialog.lastChoice = chosen;
     const QString path = QFileInfo(out::withTxtExtension(chosen)).absoluteFilePath();

@@ -3,6 +3,7 @@
 #include "domain/UnitsProject.h"
 #include "gui/U_ProtlZpet.h"
 #include "output/ChartWorkbook.h"
+#include "output/TextSave.h"
 #include "output/DocumentFiles.h"
 #include "output/Outputs.h"
 #include "output/Protocol.h"
@@ -392,7 +393,7 @@ void TestBackwardWindow::textProtocolsThroughTheWindow() {
     ui.saveAnswers = {dir.filePath(QStringLiteral("posledni.txt"))};
     w.UlozitPClick();
     QCOMPARE(ui.log.filter(QStringLiteral("save:")),
-             QStringList{QStringLiteral("save:%1/Data|souhrn|Text files (*.txt)").arg(QDir::currentPath())});
+             QStringList{QStringLiteral("save:%1|souhrn|Text files (*.txt)").arg(out::saveDialogFolder())});
     const auto latest = w.latestEntry();
     QVERIFY(latest);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("posledni.txt"))),

@@ -17,7 +17,13 @@ using namespace prolis::project;
 using prolis::test::RecordingUi;
 
 namespace {
-const QString Question = QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu?");
+// The question names what it would restore.
+QString question(qsizetype forward, qsizetype backward) {
+    return QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu (dopředné: %1, "
+                          "zpětné: %2)?")
+        .arg(forward)
+        .arg(backward);
+}
 
 fwd::Souhrn forwardAt(const QString& temperature) {
     fwd::Souhrn r = test::forwardRecord(QStringLiteral("forward-cone"));
@@ -65,6 +71,8 @@ private slots:
     void emptyJournalNotOffered();
     void failingJournalToldOnce();
     void saveAndOpen();
+    void stateFolderNeverATarget();
+    void unclaimableJournalTold();
     void saveRefusedOrKept();
     void openAsksBeforeReplacing_data();
     void openAsksBeforeReplacing();
@@ -114,7 +122,10 @@ void TestProjectCommands::restore() {
     ui.answers = {answer};
     journal::Journal mine(m_dir->path());
     restorePreviousRun(mine);
-    QCOMPARE(ui.texts(), QStringList{Question});
+    qsizetype forward = 0, backward = 0;
+    for (const Project& p : crashed)
+        forward += p.forward.size(), backward += p.backward.size();
+    QCOMPARE(ui.texts().first(), question(forward, backward));
     QCOMPARE(ui.messages[0].kind, MsgKind::Confirmation);
     QCOMPARE(units(), restored);
     QVERIFY(!bwd::backwardUnit().StopFlag);
@@ -123,7 +134,15 @@ void TestProjectCommands::restore() {
         // This run keeps them now; the old journals are gone.
         QCOMPARE(*project::readProjectFile(mine.path()).project, restored);
         QCOMPARE(files.filter(QStringLiteral("journal-99")), QStringList());
+        QCOMPARE(ui.messages.size(), 1);
     } else {
+        // Told where the calculations went, so they can be opened later.
+        QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages[1].kind, MsgKind::Information);
+        QCOMPARE(ui.messages[1].text,
+                 QStringLiteral("Výpočty z minulého běhu byly odloženy do souboru\r%1.\rLze je otevřít přes "
+                                "Protlačování → Otevřít výpočty…")
+                     .arg(m_dir->filePath(files.filter(QStringLiteral("aside")).first())));
         QCOMPARE(files.filter(QStringLiteral("aside")).size(), crashed.size());
         QCOMPARE(test::readFile(m_dir->filePath(files.filter(QStringLiteral("aside")).first())),
                  projectJson(crashed.first()));
@@ -222,6 +241,52 @@ void TestProjectCommands::saveAndOpen() {
     QCOMPARE(test::readFile(mine.path()), projectJson(sample()));
     // The dialog starts where the file was.
     QVERIFY(ui.log[0].startsWith(QStringLiteral("open file:") + m_dir->path() + QLatin1Char('|')));
+}
+
+void TestProjectCommands::stateFolderNeverATarget() {
+    // A set-aside journal opened from the state folder: the next save does
+    // not start there, and a journal or lock file of it is no target.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("state"))));
+    RecordingUi ui;
+    journal::Journal mine(journal::stateFolder());
+    journal::installRunJournal(&mine);
+    const QString aside = journal::stateFolder() + QStringLiteral("/journal-aside-20261201-101010.prolis.old");
+    writeFile(aside, projectJson(sample()));
+    ui.openAnswers = {aside};
+    openCalculations();
+    QCOMPARE(units(), sample());
+    for (const QString& target : {mine.path(), QFileInfo(mine.path()).path() + "/journal-4242.lock", aside}) {
+        ui.clear();
+        const QByteArray before = test::readFile(target);
+        ui.saveAnswers = {target};
+        saveCalculations();
+        QVERIFY2(!ui.log[0].startsWith(QStringLiteral("save:") + journal::stateFolder()), qPrintable(ui.log[0]));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
+        QCOMPARE(ui.messages[0].text, QStringLiteral("Výpočty nelze uložit do souboru\r%1:\rten patří průběžnému "
+                                                     "ukládání výpočtů Prolisu. Zvolte jiný soubor.")
+                                          .arg(target));
+        QCOMPARE(test::readFile(target), before);
+    }
+    qunsetenv("XDG_STATE_HOME");
+}
+
+void TestProjectCommands::unclaimableJournalTold() {
+    // A crashed run's journal whose lock this program cannot make (here a
+    // folder stands where the lock file goes; a read-only state folder does
+    // the same): told, and left where it is.
+    const QString orphan = m_dir->filePath(QStringLiteral("journal-990001.prolis"));
+    writeFile(orphan, projectJson(sample()));
+    QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("journal-990001.lock"))));
+    RecordingUi ui;
+    journal::Journal mine(m_dir->path());
+    restorePreviousRun(mine);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
+    QVERIFY2(ui.messages[0].text.contains(orphan), qPrintable(ui.messages[0].text));
+    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("nelze zapisovat")), qPrintable(ui.messages[0].text));
+    QCOMPARE(test::readFile(orphan), projectJson(sample()));
+    QCOMPARE(units(), Project{});
 }
 
 void TestProjectCommands::saveRefusedOrKept() {

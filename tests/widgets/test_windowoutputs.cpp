@@ -29,6 +29,8 @@ class TestWindowOutputs : public QObject {
 private slots:
     void initTestCase();
     void saveFlow();
+    void dialogStartsInAFolderThatIs_data();
+    void dialogStartsInAFolderThatIs();
     void unwritableTarget();
     void handOverNotRegistered();
     void handOverOpens();
@@ -70,8 +72,7 @@ void TestWindowOutputs::saveFlow() {
     // Cancelled: nothing written, nothing said.
     QCOMPARE(saveTextFile(ui, dialog, bytes), OutputResult::Cancelled);
     QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(ui.log,
-             QStringList{QStringLiteral("save:%1/Data||Text files (*.txt)").arg(QDir::currentPath())});
+    QCOMPARE(ui.log, QStringList{QStringLiteral("save:%1||Text files (*.txt)").arg(out::saveDialogFolder())});
     // Written, replacing an existing file without a question; the dialog
     // proposes the name chosen last.
     const QString target = dir.filePath(QStringLiteral("vysledek"));
@@ -83,10 +84,30 @@ void TestWindowOutputs::saveFlow() {
     QCOMPARE(saveTextFile(ui, dialog, bytes), OutputResult::Done);
     QCOMPARE(readFile(target + ".txt"), bytes);
     QCOMPARE(saveTextFile(ui, dialog, "second\r\n"), OutputResult::Done);
-    QCOMPARE(ui.log.last(),
-             QStringLiteral("save:%1/Data|vysledek|Text files (*.txt)").arg(QDir::currentPath()));
+    QCOMPARE(ui.log.last(), QStringLiteral("save:%1|vysledek|Text files (*.txt)").arg(out::saveDialogFolder()));
     QCOMPARE(readFile(target + ".txt"), QByteArray("second\r\n"));
     QVERIFY(ui.messages.isEmpty());
+}
+
+void TestWindowOutputs::dialogStartsInAFolderThatIs_data() {
+    QTest::addColumn<bool>("dataFolder");
+    QTest::newRow("Data there") << true;
+    // The dialog would offer "Data" as the name, and Enter write Data.txt.
+    QTest::newRow("no Data") << false;
+}
+
+void TestWindowOutputs::dialogStartsInAFolderThatIs() {
+    QFETCH(bool, dataFolder);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    if (dataFolder) QVERIFY(QDir().mkdir(QStringLiteral("Data")));
+    RecordingUi ui;
+    SaveDialogState dialog;
+    saveTextFile(ui, dialog, "x");
+    QDir::setCurrent(previous);
+    const QString start = dataFolder ? dir.filePath(QStringLiteral("Data")) : dir.path();
+    QCOMPARE(ui.log, QStringList{QStringLiteral("save:%1||Text files (*.txt)").arg(QFileInfo(start).canonicalFilePath())});
 }
 
 void TestWindowOutputs::unwritableTarget() {
