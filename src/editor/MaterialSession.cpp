@@ -412,6 +412,13 @@ QStringList MaterialSession::similarNames() const {
     return m_repository.similarNames(m_material.nazev);
 }
 
+QString MaterialSession::nameTaken() const {
+    if (m_material.nazev.isEmpty()) return {};
+    const std::optional<int> found = m_repository.findByName(m_material.nazev);
+    if (!found || found == currentId()) return {};
+    return QStringLiteral("Materiál „%1“ už v databázi je.").arg(m_material.nazev);
+}
+
 QStringList MaterialSession::saveWarnings() const {
     QStringList out = warnings(edited());
     for (const QString& name : similarNames())

@@ -88,6 +88,10 @@ public:
     // Why the edited material cannot be saved (invalid fields first, then
     // the checks); empty when it can.
     QStringList saveRefusals() const;
+    // The refusal a save would end in because another material of the
+    // database has the edited name (every refusal comes before a question);
+    // empty when the name is free.
+    QString nameTaken() const;
     // What a technologist should see before saving, as questions.
     QStringList saveWarnings() const;
     // Saves; the form then shows the material as the database holds it and

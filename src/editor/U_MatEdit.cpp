@@ -404,6 +404,11 @@ bool TMatEdit::SaveMaterial() {
         warning(QStringLiteral("Materiál nebyl uložen:\r") + refused.join(QLatin1Char('\r')));
         return false;
     }
+    // Every refusal before any question.
+    if (const QString taken = m_session.nameTaken(); !taken.isEmpty()) {
+        warning(taken);
+        return false;
+    }
     const QStringList warned = m_session.saveWarnings();
     if (!warned.isEmpty() && !confirm(warned.join(QLatin1Char('\r')) + QStringLiteral("\rUložit přesto?")))
         return false;

@@ -57,6 +57,7 @@ private slots:
     void initTestCase() { REQUIRE_TEST_DB(); }
     void typeInAndSave();
     void numbersAsInProlis();
+    void refusalBeforeQuestion();
     void unsavedChangesAsk();
     void twoEditors();
     void exportAndImport();
@@ -104,6 +105,23 @@ void TestMatEditWindow::typeInAndSave() {
     QCOMPARE(d.pol_a, 600.0);
     QCOMPARE(d.pn3[1], 300.0);
     QCOMPARE(d.rm, 650.0);
+}
+
+void TestMatEditWindow::refusalBeforeQuestion() {
+    // A new material with the name of one in the database and no
+    // temperature: the refusal alone, not first the question about the
+    // temperature (whose Yes would only lead to it).
+    RecordingUi ui;
+    OpenEditor e;
+    TMatEdit& w = e.window;
+    const QString existing = QStringLiteral("Bez teplot");
+    w.NewMaterial();
+    w.TypeField("nazev", existing);
+    w.TypeField("rm", "650");
+    ui.clear();
+    QVERIFY(!w.SaveMaterial());
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("Materiál „%1“ už v databázi je.").arg(existing)});
+    QCOMPARE(ui.messages[0].buttons, Buttons::Ok);
 }
 
 void TestMatEditWindow::numbersAsInProlis() {
