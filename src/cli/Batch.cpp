@@ -6,6 +6,10 @@
 
 #include <QFileDevice>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -179,13 +183,13 @@ BatchRunner::~BatchRunner() = default;
 
 // The material of a line: inline (the material-file object) or from the
 // database; a failure to get it ends that line's calculation.
-const BatchRunner::Material& BatchRunner::material(const json::Node* node) {
+std::shared_ptr<const BatchRunner::Material> BatchRunner::material(const json::Node* node) {
     if (!node) {
         // No material counts as none chosen: the first check refuses.
-        if (!m_noMaterial) m_noMaterial = std::make_unique<Material>(Material{Data{}, {}});
-        return *m_noMaterial;
+        if (!m_noMaterial) m_noMaterial = std::make_shared<const Material>(Material{Data{}, {}});
+        return m_noMaterial;
     }
-    if (node->known) return *m_knownMaterial; // its text was read before
+    if (node->known) return m_knownMaterial; // its text was read before
     if (node->kind != json::Node::Object) malformed(QStringLiteral("Klíč \"material\" musí být objekt."));
     const json::Node* name = m_doc.member(*node, "name");
     const json::Node* id = m_doc.member(*node, "id");
@@ -208,17 +212,18 @@ const BatchRunner::Material& BatchRunner::material(const json::Node* node) {
     }
     // Materials are kept by their text (a line with the same text does not
     // read it again), those of the database also by what names them; a run
-    // of very many distinct materials starts afresh.
+    // of very many distinct materials starts afresh (jobs still waiting keep
+    // theirs).
     if (m_byText.size() >= 4096) {
         m_recent.clear();
         m_byText.clear();
         m_byName.clear();
     }
     const std::string_view text = node->text;
-    const auto remember = [this](const auto& it) -> const Material& {
+    const auto remember = [this](const auto& it) {
         if (m_recent.size() == 16) m_recent.pop_back();
-        m_recent.insert(m_recent.begin(), {std::string_view(it->first), it->second.get()});
-        return *it->second;
+        m_recent.insert(m_recent.begin(), {std::string_view(it->first), it->second});
+        return it->second;
     };
     if (const auto it = m_byText.find(text); it != m_byText.end()) return remember(it);
     std::shared_ptr<const Material> entry;
@@ -283,8 +288,25 @@ void BatchRunner::answerTooLong(QByteArray& out) {
 }
 
 void BatchRunner::answer(std::string_view line, QByteArray& out) {
-    QByteArray id = "null";
-    const auto fail = [&](int code, const QString& message) { writeAnswer(out, id, code, {}, message); };
+    Job job;
+    prepare(line, job);
+    complete(job);
+    keep(job);
+    out += job.answer;
+}
+
+void BatchRunner::prepare(std::string_view line, Job& job) {
+    job.id = "null";
+    job.refused = false;
+    job.material.reset();
+    job.record.reset();
+    job.entry.reset();
+    const auto refuse = [&](int code, const QString& message) {
+        job.refused = true;
+        job.code = code;
+        job.message = message;
+        job.material.reset();
+    };
     try {
         if (line.find_first_not_of(" \t\r") == std::string_view::npos)
             malformed(QStringLiteral("Řádek je prázdný."));
@@ -299,7 +321,7 @@ void BatchRunner::answer(std::string_view line, QByteArray& out) {
             if (!strictJson(m_doc, *idNode))
                 malformed(QStringLiteral("Klíč \"id\" nelze vrátit jako platný JSON (číslo mimo rozsah nebo "
                                          "osamocená polovina znaku?)."));
-            id = std::move(text);
+            job.id = std::move(text);
         }
         const Members<7> m(m_doc, root, RequestKeys, QStringLiteral("Neznámý klíč \"%1\"."));
 
@@ -308,61 +330,90 @@ void BatchRunner::answer(std::string_view line, QByteArray& out) {
         const bool backward = command && command->kind == json::Node::String && command->text == "backward";
         if (!forward && !backward)
             malformed(QStringLiteral("Klíč \"command\" musí být \"forward\" nebo \"backward\"."));
+        job.forward = forward;
 
-        EquationKind eq = EquationKind::None;
+        job.equation = EquationKind::None;
         if (const json::Node* e = m.found[EquationKey]) {
             int k = -1;
             if (!integerOf(*e, k) || k < 0 || k > 3)
                 malformed(QStringLiteral("Klíč \"equation\" musí být 0, 1, 2 nebo 3."));
-            eq = static_cast<EquationKind>(k);
+            job.equation = static_cast<EquationKind>(k);
         }
-        fwd::DieType die = fwd::DieType::None;
+        job.die = fwd::DieType::None;
         if (const json::Node* d = m.found[DieKey]) {
             if (backward) malformed(QStringLiteral("Klíč \"die\" patří jen k příkazu \"forward\"."));
             int k = -1;
             if (!integerOf(*d, k) || k < 0 || k > 1)
                 malformed(QStringLiteral("Klíč \"die\" musí být 0 nebo 1."));
-            die = static_cast<fwd::DieType>(k);
+            job.die = static_cast<fwd::DieType>(k);
         }
-        bool yes = false;
+        job.yes = false;
         if (const json::Node* y = m.found[YesKey]) {
             if (y->kind != json::Node::True && y->kind != json::Node::False)
                 malformed(QStringLiteral("Klíč \"yes\" musí být true nebo false."));
-            yes = y->kind == json::Node::True;
+            job.yes = y->kind == json::Node::True;
         }
-
         if (forward) {
             const auto t = fieldTexts(m_doc, m.found[FieldsKey], ForwardFields, "forward");
-            const Material& mat = material(m.found[MaterialKey]);
-            if (mat.failure) throw *mat.failure;
-            const ForwardOutcome o = forwardCalculation(
-                *mat.data, eq, die,
-                fwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10]}, yes);
-            writeAnswer(out, id, Ok, [&](JsonWriter& w) { writeForward(w, o); }, {});
-            if (m_keep) {
-                m_forwardTemperatures.append(temperatureValue(o.record[fwd::Field::Teplota]));
-                m_forward.append(o.record);
-            }
+            std::copy(t.begin(), t.end(), job.texts.begin());
         } else {
             const auto t = fieldTexts(m_doc, m.found[FieldsKey], BackwardFields, "backward");
-            const Material& mat = material(m.found[MaterialKey]);
-            if (mat.failure) throw *mat.failure;
-            const BackwardOutcome o =
-                backwardCalculation(*mat.data, eq, bwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5]}, yes);
-            writeAnswer(out, id, Ok, [&](JsonWriter& w) { writeBackward(w, o); }, {});
-            if (m_keep) {
-                m_backwardTemperatures.append(temperatureValue(o.entry.record[bwd::Field::Teplota]));
-                m_backward.append(o.entry);
-            }
+            std::copy(t.begin(), t.end(), job.texts.begin());
         }
+        job.material = material(m.found[MaterialKey]);
+        if (job.material->failure) refuse(job.material->failure->code, job.material->failure->message);
     } catch (const Malformed& e) {
-        fail(Usage, e.message);
+        refuse(Usage, e.message);
     } catch (const Failure& f) {
-        fail(f.code, f.message);
+        refuse(f.code, f.message);
     } catch (const std::exception& e) {
         const Failure f = failureOf(e);
-        fail(f.code, f.message);
+        refuse(f.code, f.message);
     }
+}
+
+void BatchRunner::complete(Job& job) const {
+    job.answer.resize(0);
+    if (job.refused) {
+        writeAnswer(job.answer, job.id, job.code, {}, job.message);
+        return;
+    }
+    try {
+        const Data& material = *job.material->data;
+        const auto& t = job.texts;
+        if (job.forward) {
+            ForwardOutcome o = forwardCalculation(
+                material, job.equation, job.die,
+                fwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10]}, job.yes);
+            writeAnswer(job.answer, job.id, Ok, [&](JsonWriter& w) { writeForward(w, o); }, {});
+            if (m_keep) job.record = std::move(o.record);
+        } else {
+            BackwardOutcome o =
+                backwardCalculation(material, job.equation, bwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5]}, job.yes);
+            writeAnswer(job.answer, job.id, Ok, [&](JsonWriter& w) { writeBackward(w, o); }, {});
+            if (m_keep) job.entry = std::move(o.entry);
+        }
+    } catch (const Failure& f) {
+        job.answer.resize(0);
+        writeAnswer(job.answer, job.id, f.code, {}, f.message);
+    } catch (const std::exception& e) {
+        const Failure f = failureOf(e);
+        job.answer.resize(0);
+        writeAnswer(job.answer, job.id, f.code, {}, f.message);
+    }
+}
+
+void BatchRunner::keep(Job& job) {
+    if (!m_keep) return;
+    if (job.record) {
+        m_forwardTemperatures.append(temperatureValue((*job.record)[fwd::Field::Teplota]));
+        m_forward.append(std::move(*job.record));
+    } else if (job.entry) {
+        m_backwardTemperatures.append(temperatureValue(job.entry->record[bwd::Field::Teplota]));
+        m_backward.append(std::move(*job.entry));
+    }
+    job.record.reset();
+    job.entry.reset();
 }
 
 project::Project BatchRunner::project() const {
@@ -387,32 +438,162 @@ bool isInteractive(const QIODevice& device) {
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::isatty(fd);
 }
 
-BatchEnd runBatch(const ReadSome& read, QIODevice& out, bool lineByLine, BatchRunner& runner) {
+namespace {
+
+// The answers of a file or a block device in order, computed by two threads:
+// this one reads and prepares the lines of one block while the worker
+// completes the block before it, and then helps it finish. Answers go out
+// in large pieces.
+class Pipeline {
+public:
+    static constexpr int BlockLines = 256;
+
+    Pipeline(BatchRunner& runner, QIODevice& out) : m_runner(runner), m_out(out) {
+        for (auto& b : m_blocks)
+            b.jobs.resize(BlockLines);
+        m_answers.reserve(128 * 1024);
+        m_worker = std::thread([this] { work(); });
+    }
+    ~Pipeline() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_worker.join();
+    }
+
+    bool line(std::string_view text) {
+        Block& b = m_blocks[m_filling];
+        m_runner.prepare(text, b.jobs[static_cast<size_t>(b.count.load())]);
+        ++b.count;
+        return b.count < BlockLines || dispatch();
+    }
+    bool tooLong() {
+        Block& b = m_blocks[m_filling];
+        BatchRunner::Job& job = b.jobs[static_cast<size_t>(b.count.load())];
+        ++b.count;
+        job = BatchRunner::Job{};
+        job.refused = true;
+        job.code = Usage;
+        job.message = QStringLiteral("Řádek je delší než 2 MiB.");
+        return b.count < BlockLines || dispatch();
+    }
+    // The last block, and everything written.
+    bool finish() {
+        if (m_blocks[m_filling].count > 0 && !dispatch()) return false;
+        if (!drain()) return false;
+        return flush(true);
+    }
+
+private:
+    struct Block {
+        std::vector<BatchRunner::Job> jobs;
+        // Atomic: a worker that has just finished this block may still look
+        // at it once while it is filled again.
+        std::atomic<int> count{0}, next{0}, done{0};
+    };
+
+    // The full block goes to the worker once the one before it is answered.
+    bool dispatch() {
+        if (!drain()) return false;
+        Block& b = m_blocks[m_filling];
+        b.done = 0;
+        b.next = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_inFlight = &b;
+            ++m_posted;
+        }
+        m_wake.notify_all();
+        m_filling = 1 - m_filling;
+        m_blocks[m_filling].count = 0;
+        return true;
+    }
+
+    // Helps complete the block in flight, waits for it, writes its answers.
+    bool drain() {
+        Block* b = m_inFlight;
+        if (!b) return true;
+        completeSome(*b);
+        {
+            std::unique_lock lock(m_mutex);
+            m_finished.wait(lock, [&] { return b->done.load() == b->count; });
+            m_inFlight = nullptr;
+        }
+        for (int i = 0; i < b->count; ++i) {
+            BatchRunner::Job& job = b->jobs[static_cast<size_t>(i)];
+            m_runner.keep(job);
+            m_answers += job.answer;
+            if (!flush(false)) return false;
+        }
+        return true;
+    }
+
+    void completeSome(Block& b) {
+        for (;;) {
+            const int i = b.next.fetch_add(1);
+            if (i >= b.count.load()) return;
+            m_runner.complete(b.jobs[static_cast<size_t>(i)]);
+            if (b.done.fetch_add(1) + 1 == b.count) {
+                std::lock_guard lock(m_mutex);
+                m_finished.notify_all();
+            }
+        }
+    }
+
+    void work() {
+        quint64 seen = 0;
+        for (;;) {
+            Block* b = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_posted != seen; });
+                if (m_stop) return;
+                seen = m_posted;
+                b = m_inFlight;
+            }
+            if (b) completeSome(*b);
+        }
+    }
+
+    bool flush(bool always) {
+        if (m_answers.isEmpty() || (!always && m_answers.size() < 64 * 1024)) return true;
+        if (!writeAll(m_out, m_answers)) return false;
+        m_answers.resize(0);
+        return true;
+    }
+
+    BatchRunner& m_runner;
+    QIODevice& m_out;
+    std::array<Block, 2> m_blocks;
+    int m_filling = 0;
+    Block* m_inFlight = nullptr; // guarded by m_mutex for the worker
+    quint64 m_posted = 0;
+    bool m_stop = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    QByteArray m_answers;
+    std::thread m_worker;
+};
+
+// Reads the input and hands each line (or a line too long to keep) on, as
+// it is complete; false from a handler ends the reading.
+template <class OnLine, class OnTooLong>
+BatchEnd splitLines(const ReadSome& read, OnLine&& onLine, OnTooLong&& onTooLong) {
     constexpr qsizetype Block = 64 * 1024;
     QByteArray input;
     qsizetype scanned = 0; // bytes of `input` known to hold no line break
     bool skipping = false; // inside a line too long to keep
-    QByteArray answers;
-    answers.reserve(2 * Block);
-    const auto flush = [&](bool always) {
-        if (answers.isEmpty() || (!always && answers.size() < Block)) return true;
-        if (!writeAll(out, answers)) return false;
-        answers.resize(0); // keeps its capacity
-        return true;
-    };
     const auto lineDone = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > static_cast<size_t>(MaxBatchLine))
-            BatchRunner::answerTooLong(answers);
-        else
-            runner.answer(line, answers);
-        return flush(lineByLine);
+        return line.size() > static_cast<size_t>(MaxBatchLine) ? onTooLong() : onLine(line);
     };
     for (bool end = false; !end;) {
         const qsizetype size = input.size();
         input.resize(size + Block);
         const qint64 got = read(input.data() + size, Block);
-        if (got < 0) return flush(true) ? BatchEnd::InputFailed : BatchEnd::OutputFailed;
+        if (got < 0) return BatchEnd::InputFailed;
         input.resize(size + got);
         end = got == 0;
         qsizetype from = 0;
@@ -436,8 +617,7 @@ BatchEnd runBatch(const ReadSome& read, QIODevice& out, bool lineByLine, BatchRu
         const bool tooLong =
             input.size() > MaxBatchLine + 1 || (input.size() == MaxBatchLine + 1 && input.back() != '\r');
         if (!skipping && tooLong) {
-            BatchRunner::answerTooLong(answers);
-            if (!flush(lineByLine)) return BatchEnd::OutputFailed;
+            if (!onTooLong()) return BatchEnd::OutputFailed;
             skipping = true;
         }
         if (skipping) input.clear(), scanned = 0;
@@ -445,7 +625,37 @@ BatchEnd runBatch(const ReadSome& read, QIODevice& out, bool lineByLine, BatchRu
             !lineDone(std::string_view(input.constData(), static_cast<size_t>(input.size()))))
             return BatchEnd::OutputFailed;
     }
-    return flush(true) ? BatchEnd::Done : BatchEnd::OutputFailed;
+    return BatchEnd::Done;
+}
+
+} // namespace
+
+BatchEnd runBatch(const ReadSome& read, QIODevice& out, bool lineByLine, BatchRunner& runner) {
+    if (!lineByLine) {
+        // A file or a device: the answers in order, two threads at work.
+        Pipeline pipeline(runner, out);
+        const BatchEnd end = splitLines(
+            read, [&](std::string_view line) { return pipeline.line(line); },
+            [&] { return pipeline.tooLong(); });
+        if (end == BatchEnd::OutputFailed) return end;
+        if (!pipeline.finish()) return BatchEnd::OutputFailed;
+        return end;
+    }
+    // A pipe or a terminal waits for each answer before it sends more.
+    QByteArray answers;
+    const BatchEnd end = splitLines(
+        read,
+        [&](std::string_view line) {
+            answers.resize(0);
+            runner.answer(line, answers);
+            return writeAll(out, answers);
+        },
+        [&] {
+            answers.resize(0);
+            BatchRunner::answerTooLong(answers);
+            return writeAll(out, answers);
+        });
+    return end;
 }
 
 } // namespace prolis::cli

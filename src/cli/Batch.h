@@ -12,6 +12,7 @@
 #include "domain/Project.h"
 
 #include <QByteArray>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +27,33 @@ namespace prolis::cli {
 // The longest line read; a longer one is answered as malformed.
 constexpr qsizetype MaxBatchLine = 2 * 1024 * 1024;
 
-// Answers lines one by one. Materials given inline are read once per distinct
-// text; materials of the database once per name or id and temperature.
+// Answers lines. Materials given inline are read once per distinct text;
+// materials of the database once per name or id and temperature. A line is
+// read (prepare: its JSON, its material, on the thread of the runner, which
+// also talks to the database) and then calculated and answered (complete:
+// on any thread; different jobs at once on different threads).
 class BatchRunner {
 public:
+    struct Material;
+    // One line between being read and being answered.
+    struct Job {
+        QByteArray id = "null";
+        // The answer is the refusal (code, message) when `refused`.
+        bool refused = false;
+        int code = 0;
+        QString message;
+        bool forward = false;
+        EquationKind equation = EquationKind::None;
+        fwd::DieType die = fwd::DieType::None;
+        bool yes = false;
+        std::array<QString, 11> texts; // the fields, in the command's order
+        std::shared_ptr<const Material> material;
+        // The calculation, for the project.
+        std::optional<fwd::Souhrn> record;
+        std::optional<bwd::Entry> entry;
+        QByteArray answer; // the answer line with its line break
+    };
+
     // `keep`: the successful calculations are kept for project() (only
     // then: a batch without a project holds nothing per line).
     explicit BatchRunner(MaterialDatabase& db, bool keep = false);
@@ -37,6 +61,12 @@ public:
 
     // Appends the answer to one line (without its line break) and a line break.
     void answer(std::string_view line, QByteArray& out);
+    // The same in its steps: the line read into `job`; its answer made in
+    // `job.answer` (safe to run for different jobs at once); the
+    // calculation kept for the project, in the order of the lines.
+    void prepare(std::string_view line, Job& job);
+    void complete(Job& job) const;
+    void keep(Job& job);
     // The answer to a line longer than MaxBatchLine.
     static void answerTooLong(QByteArray& out);
     // The successful calculations so far, each unit's in the order its
@@ -44,9 +74,7 @@ public:
     project::Project project() const;
 
 private:
-    struct Request;
-    struct Material;
-    const Material& material(const json::Node* node);
+    std::shared_ptr<const Material> material(const json::Node* node);
 
     MaterialDatabase& m_db;
     json::Document m_doc;
@@ -58,9 +86,9 @@ private:
     Map<std::shared_ptr<const Material>> m_byText; // by the text of "material"
     Map<std::shared_ptr<const Material>> m_byName; // of the database: by name or id and temperature
     // The latest materials first, by their text (a key of m_byText).
-    std::vector<std::pair<std::string_view, const Material*>> m_recent;
-    const Material* m_knownMaterial = nullptr; // the one whose text the line repeats
-    std::unique_ptr<Material> m_noMaterial;
+    std::vector<std::pair<std::string_view, std::shared_ptr<const Material>>> m_recent;
+    std::shared_ptr<const Material> m_knownMaterial; // the one whose text the line repeats
+    std::shared_ptr<const Material> m_noMaterial;
     // The kept calculations in the order they came, with their temperatures;
     // ordered as the histories would order them when asked for.
     bool m_keep;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace prolis {
 
@@ -13,63 +14,107 @@ namespace {
 // Writes `s` quoted and escaped in UTF-8 from `p`, which has room for
 // 6 * s.size() + 2 bytes (a control character takes six: \u00XX); returns
 // the end.
-char* writeQuoted(char* p, QStringView s) {
+// The ASCII characters written as they are (printable, not '"' or '\\').
+constexpr std::array<bool, 128> PlainAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0x20; c < 0x80; ++c)
+        t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
+// Whether eight characters are all plain ASCII.
+inline bool plainChunk(const char16_t* u, __m128i& v) {
+    const __m128i zero = _mm_setzero_si128();
+    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), zero);   // v <= 0x7F
+    const __m128i printable = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_set1_epi16(0x20), v), zero); // v >= 0x20
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    return _mm_movemask_epi8(_mm_andnot_si128(special, _mm_and_si128(ascii, printable))) == 0xFFFF;
+}
+
+// One character that is not plain ASCII (i moves past it, two for a pair
+// of surrogates).
+char* writeSpecial(char* p, const char16_t* u, qsizetype n, qsizetype& i) {
     static constexpr char Hex[] = "0123456789abcdef";
-    const qsizetype n = s.size();
-    *p++ = '"';
-    const char16_t* u = s.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = u[i];
-        if (c < 0x80) {
-            if (c >= 0x20 && c != u'"' && c != u'\\') {
-                *p++ = static_cast<char>(c);
-                continue;
-            }
+    char32_t c = u[i++];
+    if (c < 0x80) {
+        *p++ = '\\';
+        switch (c) {
+        case u'"':
+            *p++ = '"';
+            break;
+        case u'\\':
             *p++ = '\\';
-            switch (c) {
-            case u'"':
-                *p++ = '"';
-                break;
-            case u'\\':
-                *p++ = '\\';
-                break;
-            case u'\n':
-                *p++ = 'n';
-                break;
-            case u'\r':
-                *p++ = 'r';
-                break;
-            case u'\t':
-                *p++ = 't';
-                break;
-            default:
-                *p++ = 'u';
-                *p++ = '0';
-                *p++ = '0';
-                *p++ = Hex[c >> 4];
-                *p++ = Hex[c & 15];
+            break;
+        case u'\n':
+            *p++ = 'n';
+            break;
+        case u'\r':
+            *p++ = 'r';
+            break;
+        case u'\t':
+            *p++ = 't';
+            break;
+        default:
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = Hex[c >> 4];
+            *p++ = Hex[c & 15];
+        }
+        return p;
+    }
+    // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+    if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(u[i])) {
+        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), u[i]);
+        ++i;
+    } else if (QChar::isSurrogate(c)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+// Writes `s` quoted and escaped in UTF-8 from `p`, which has room for
+// 6 * s.size() + 2 bytes (a control character takes six: \u00XX); returns
+// the end. Runs of plain ASCII (most of a record: digits, units, names
+// without accents) go eight characters at a time.
+char* writeQuoted(char* p, QStringView s) {
+    const qsizetype n = s.size();
+    const char16_t* u = s.utf16();
+    *p++ = '"';
+    qsizetype i = 0;
+    for (;;) {
+        __m128i v;
+        while (n - i >= 8 && plainChunk(u + i, v)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            p += 8;
+            i += 8;
+        }
+        if (i >= n) break;
+        // Up to the next eight (or the end) one by one.
+        const qsizetype stop = n - i >= 8 ? i + 8 : n;
+        while (i < stop) {
+            const char16_t c = u[i];
+            if (c < 0x80 && PlainAscii[c]) {
+                *p++ = static_cast<char>(c);
+                ++i;
+            } else {
+                p = writeSpecial(p, u, n, i);
             }
-            continue;
-        }
-        // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), u[i + 1]);
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            c = 0xFFFD;
-        }
-        if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xF0 | (c >> 18));
-            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     *p++ = '"';

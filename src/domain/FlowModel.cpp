@@ -3,6 +3,7 @@
 #include "core/CheckedMath.h"
 #include "core/Errors.h"
 
+#include <cmath>
 #include <span>
 
 namespace prolis {
@@ -11,13 +12,22 @@ namespace {
 // pi to extended precision, rounded to double.
 constexpr double Pi = 3.1415926535897932385;
 
+// c * exp(x) added to `sum`. A zero coefficient adds a zero, which changes
+// no bit of a sum that is not -0, so its power is not computed, unless it
+// would overflow (exp above 709.78), which raises the error as ever; exp(0)
+// is exactly 1.
+double addTerm(double sum, double c, double x) {
+    if (c == 0.0 && x < 709.0 && !(sum == 0.0 && std::signbit(sum))) return sum;
+    return fp::add(sum, fp::mul(c, x == 0.0 ? 1.0 : fp::exp(x)));
+}
+
 // Sum over i of c[i] * phi^i with phi^i = exp(i * ln phi) for every i, the
 // terms rounded to double and added in order of increasing i.
 double polynomial(std::span<const double> c, double phi) {
     const double lnPhi = fp::ln(phi);
     double sum = 0;
     for (size_t i = 0; i < c.size(); ++i)
-        sum = fp::add(sum, fp::mul(c[i], fp::exp(fp::mul(static_cast<double>(i), lnPhi))));
+        sum = addTerm(sum, c[i], fp::mul(static_cast<double>(i), lnPhi));
     return sum;
 }
 } // namespace
@@ -47,7 +57,7 @@ double SpecificWork(const Data& d, double phi) {
         double sum = fp::mul(d.ppn[0], phi);
         const double lnPhi = fp::ln(phi);
         for (size_t i = 1; i < d.ppn.size(); ++i)
-            sum = fp::add(sum, fp::mul(d.ppn[i], fp::exp(fp::mul(static_cast<double>(i), lnPhi))));
+            sum = addTerm(sum, d.ppn[i], fp::mul(static_cast<double>(i), lnPhi));
         return sum;
     }
     if (d.ppol_a != 0.0) return fp::add(fp::mul(d.ppol_a, fp::power(phi, d.ppol_b)), fp::mul(d.ppol_c, phi));
@@ -56,6 +66,19 @@ double SpecificWork(const Data& d, double phi) {
 
 double MeanFlowStress(const Data& d, double phi) {
     return fp::div(fp::mul(SpecificWork(d, phi), 1000.0), phi);
+}
+
+double DataModel::specificWorkAt(double phi) const {
+    if (!m_hasWork || m_workPhi != phi) {
+        m_work = SpecificWork(m_data, phi);
+        m_workPhi = phi;
+        m_hasWork = true;
+    }
+    return m_work;
+}
+
+double DataModel::meanFlowStressAt(double phi) const {
+    return fp::div(fp::mul(specificWorkAt(phi), 1000.0), phi);
 }
 
 bool EquationAvailable(const Data& d, EquationKind kind) {

@@ -38,12 +38,16 @@ public:
     double flowStressAt(EquationKind kind, double phi) const override {
         return FlowStress(m_data, kind, phi);
     }
-    double specificWorkAt(double phi) const override { return SpecificWork(m_data, phi); }
-    double meanFlowStressAt(double phi) const override { return MeanFlowStress(m_data, phi); }
+    // The work at the strain asked last is kept: the mean flow stress is
+    // computed from it (the same operations as MeanFlowStress).
+    double specificWorkAt(double phi) const override;
+    double meanFlowStressAt(double phi) const override;
     double yieldStrength() const override { return m_data.rp; }
 
 private:
     const Data& m_data;
+    mutable bool m_hasWork = false;
+    mutable double m_workPhi = 0, m_work = 0;
 };
 
 } // namespace prolis

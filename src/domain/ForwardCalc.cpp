@@ -137,11 +137,12 @@ double strainPhi3(const Inputs& in) {
 
 MaterialValues materialSteps(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in) {
     MaterialValues v{};
-    v.sp = model.flowStressAt(eq, strainPhi3(in));
+    const double phi3 = strainPhi3(in);
+    v.sp = model.flowStressAt(eq, phi3);
     r[SigmaP3] = mpa(v.sp);
-    v.aj = model.specificWorkAt(strainPhi3(in));
+    v.aj = model.specificWorkAt(phi3);
     r[Aj] = formatFixed(v.aj, 4, 15, u" J/mm^3");
-    v.sps = model.meanFlowStressAt(strainPhi3(in));
+    v.sps = model.meanFlowStressAt(phi3);
     r[SigmaPS] = mpa(v.sps);
     return v;
 }

@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 #include <charconv>
 #include <clocale>
@@ -15,6 +17,8 @@ private slots:
     void initTestCase();
     void jsonNumbers_data();
     void jsonNumbers();
+    void jsonStrings_data();
+    void jsonStrings();
     void fixed_data();
     void fixed();
     void general_data();
@@ -229,6 +233,48 @@ void TestNumberText::jsonNumbers() {
         w.finish();
         QVERIFY(!out.contains("inf") && !out.contains("nan"));
     }
+}
+
+void TestNumberText::jsonStrings_data() {
+    // The writer's strings read back by Qt's own reader as they were: plain
+    // runs go eight characters at a time, anything else one by one, so the
+    // cases put escapes, accents and pairs of surrogates at every place of a
+    // run of eight.
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("short") << QStringLiteral("12,50 MPa");
+    QTest::newRow("accents") << QStringLiteral("Zkušební ocel 12 050 – žíhaná");
+    QTest::newRow("escapes") << QStringLiteral("a\"b\\c\nd\re\tf\x01g\x1f");
+    const QList<QString> odd{QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\x7f"), QStringLiteral("\x10"),
+                             QStringLiteral("é"), QStringLiteral("€"), QString::fromUcs4(U"\U0001F600"),
+                             QString(QChar(0xD800)), QString(QChar(0xDC00))};
+    for (int at = 0; at < 17; ++at)
+        for (int k = 0; k < odd.size(); ++k)
+            QTest::addRow("%s at %d", qPrintable(QString::number(k)), at)
+                << QString(at, u'x') + odd[k] + QString(20 - at, u'y');
+}
+
+void TestNumberText::jsonStrings() {
+    QFETCH(QString, text);
+    QByteArray out;
+    {
+        JsonWriter w(out, false);
+        w.beginArray(true);
+        w.string(text);
+        w.endArray();
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    // A lone surrogate cannot be written as UTF-8: it becomes U+FFFD.
+    QString expected = text;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i].isHighSurrogate() && i + 1 < expected.size() && expected[i + 1].isLowSurrogate())
+            ++i;
+        else if (expected[i].isSurrogate())
+            expected[i] = QChar(0xFFFD);
+    }
+    QCOMPARE(doc.array().at(0).toString(), expected);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -27,6 +27,8 @@ private slots:
     void polynomialFailures_data();
     void polynomialFailures();
     void rational();
+    void zeroTermsAsTheLiteralSum_data();
+    void zeroTermsAsTheLiteralSum();
     void specificWork_data();
     void specificWork();
     void workLawsAndMean();
@@ -110,6 +112,65 @@ void TestFlowModel::rational() {
     QCOMPARE(errorOf([&] { FlowStress(zero, EquationKind::Racionalni, 1.0); }), msg::DivByZero);
     zero.rlff[0] = 0;
     QCOMPARE(errorOf([&] { FlowStress(zero, EquationKind::Racionalni, 1.0); }), msg::InvalidOp);
+}
+
+void TestFlowModel::zeroTermsAsTheLiteralSum_data() {
+    QTest::addColumn<QList<double>>("c");
+    QTest::addColumn<double>("phi");
+    QTest::newRow("D of the rational law") << QList<double>{35.68, 0, 0, 0, 0, 0, 0, 0, 0, 0.001} << 0.37;
+    QTest::newRow("all zero") << QList<double>{0, 0, 0, 0, 0, 0} << 2.5;
+    QTest::newRow("negative zeros") << QList<double>{-0.0, -0.0, 3, -0.0} << 0.8;
+    // A zero coefficient whose power overflows: the error, as the sum of
+    // every term gives it.
+    QTest::newRow("a zero term overflowing") << QList<double>{500, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 1e300;
+    QTest::newRow("tiny first term") << QList<double>{-1e-320, 0, 0, 0} << 1e-5;
+}
+
+// Zero coefficients are skipped: every bit and every error as the literal
+// sum of all terms gives them.
+void TestFlowModel::zeroTermsAsTheLiteralSum() {
+    QFETCH(QList<double>, c);
+    QFETCH(double, phi);
+    const auto literal = [&]() {
+        const double lnPhi = std::log(phi);
+        double sum = 0;
+        for (int i = 0; i < c.size(); ++i) {
+            const double p = std::exp(i * lnPhi);
+            if (std::isinf(p)) throw MathError(msg::Overflow);
+            sum += c[i] * p;
+            if (std::isinf(sum)) throw MathError(msg::Overflow);
+        }
+        return sum;
+    };
+    Data d;
+    std::copy(c.begin(), c.end(), d.rlff.begin());
+    std::copy(c.begin(), c.end(), d.pn5.begin());
+    QString expectedError;
+    double expected = 0;
+    try {
+        expected = literal();
+    } catch (const MathError& e) {
+        expectedError = e.message();
+    }
+    if (!expectedError.isEmpty()) {
+        if (c.size() <= 6) QCOMPARE(errorOf([&] { FlowStress(d, EquationKind::Polynom5, phi); }), expectedError);
+        return;
+    }
+    if (c.size() <= 6) {
+        const double got = FlowStress(d, EquationKind::Polynom5, phi);
+        QCOMPARE(std::signbit(got), std::signbit(expected));
+        QCOMPARE(got, expected);
+    }
+    // The work law's polynomial: ppn[0] times phi, then the powers from 1.
+    Data w;
+    std::copy(c.begin(), c.end(), w.ppn.begin());
+    if (w.ppn[0] == 0) return;
+    double sum = w.ppn[0] * phi;
+    for (int i = 1; i < c.size(); ++i)
+        sum += c[i] * std::exp(i * std::log(phi));
+    const double work = SpecificWork(w, phi);
+    QCOMPARE(std::signbit(work), std::signbit(sum));
+    QCOMPARE(work, sum);
 }
 
 void TestFlowModel::specificWork_data() {
