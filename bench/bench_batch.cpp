@@ -1,9 +1,9 @@
-// prolis-calc batch against separate processes: 100,000 mixed forward and
-// backward lines with their materials inline, answered in this process
-// (parsing, calculation and writing per line), by "prolis-calc batch" from a
-// file, and a sample of the same calculations as single commands.
-// Run from the build folder: bench/bench_batch [lines] [single-command sample]
-// [a file to keep the input in].
+// prolis-calc batch on 10^3, 10^4, 10^5 and 10^6 mixed forward and backward
+// lines of a parameter study with their materials inline: microseconds per
+// line and the peak memory, without and with --project (the cost per line
+// must not grow with the count, nor the memory without a project); then
+// the calculations alone, and a sample of the same as single commands.
+// Run from the build folder: bench/bench_batch [most lines] [single-command sample]
 #include "cli/Batch.h"
 #include "core/JsonWriter.h"
 #include "domain/DataJson.h"
@@ -17,6 +17,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 using namespace prolis;
 
@@ -104,69 +109,87 @@ Case caseOf(int i, const QList<QByteArray>& mats) {
 
 } // namespace
 
+// Runs prolis-calc with `args`, standard output to /dev/null: the wall time
+// in seconds and the peak resident memory in MB.
+std::pair<double, double> timed(const QString& program, const QStringList& args) {
+    QList<QByteArray> bytes{QFile::encodeName(program)};
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return {-1, -1};
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    posix_spawn_file_actions_destroy(&actions);
+    return {t.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0};
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int sample = argc > 2 ? std::atoi(argv[2]) : 400;
+    // The largest run (10^6 lines by default; each size 10^3, 10^4, ... up to it).
+    const int most = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int sample = argc > 2 ? std::atoi(argv[2]) : 200;
     const QList<QByteArray> mats = materials();
     QTemporaryDir dir;
-    QByteArray input;
-    QList<Case> cases;
-    for (int i = 0; i < count; ++i) {
-        cases << caseOf(i, mats);
-        input += cases.last().line + '\n';
-    }
-    const QString inputPath =
-        argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("study.jsonl"));
-    {
-        QFile f(inputPath);
-        f.open(QIODevice::WriteOnly);
-        f.write(input);
-    }
-    std::printf("%d lines, %.1f MB of input\n", count, input.size() / 1e6);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/prolis-calc");
+    const QString noSettings = dir.filePath(QStringLiteral("none.ini"));
 
-    // In this process: the runner alone, answers kept in memory.
-    {
-        cli::Environment env;
-        cli::MaterialDatabase db(QString(), env);
-        cli::BatchRunner runner(db);
-        // Answers go out in blocks, as runBatch writes them.
-        QByteArray answers;
-        qint64 ok = 0, bytes = 0;
-        QElapsedTimer t;
-        t.start();
-        for (const Case& c : cases) {
-            runner.answer(std::string_view(c.line.constData(), static_cast<size_t>(c.line.size())), answers);
-            if (answers.size() > 64 * 1024) {
-                ok += answers.count("\"exit\":0,");
-                bytes += answers.size();
-                answers.clear();
+    // prolis-calc batch from a file of the study's lines, answers to
+    // /dev/null; each size the best of three runs (one for a million).
+    std::printf("%9s %10s %12s %12s %14s %14s\n", "lines", "MB input", "us/line", "peak MB",
+                "--project us", "--project MB");
+    for (int n = 1000; n <= most; n *= 10) {
+        const QString input = dir.filePath(QStringLiteral("study-%1.jsonl").arg(n));
+        qint64 size = 0;
+        {
+            QFile f(input);
+            f.open(QIODevice::WriteOnly);
+            for (int i = 0; i < n; ++i) {
+                const QByteArray line = caseOf(i, mats).line + '\n';
+                f.write(line);
+                size += line.size();
             }
         }
-        ok += answers.count("\"exit\":0,");
-        bytes += answers.size();
-        const double ns = static_cast<double>(t.nsecsElapsed());
-        std::printf(
-            "runner in process: %.2f us per line, %.0f lines/s (%lld answered 0, %.1f MB of answers)\n",
-            ns / 1e3 / count, count / (ns / 1e9), static_cast<long long>(ok), bytes / 1e6);
+        const int runs = n >= 1000000 ? 1 : 3;
+        const auto best = [&](const QStringList& args) {
+            std::pair<double, double> b{1e9, 0};
+            for (int r = 0; r < runs; ++r) {
+                const auto [s, mb] = timed(program, args);
+                b = {std::min(b.first, s), std::max(b.second, mb)};
+            }
+            return b;
+        };
+        const auto plain = best({"batch", "--input", input, "--ini", noSettings});
+        const auto project = best({"batch", "--input", input, "--ini", noSettings, "--project",
+                                   dir.filePath(QStringLiteral("p.prolis"))});
+        std::printf("%9d %10.1f %12.2f %12.1f %14.2f %14.1f\n", n, size / 1e6, plain.first * 1e6 / n,
+                    plain.second, project.first * 1e6 / n, project.second);
+        std::fflush(stdout);
+        QFile::remove(input);
     }
 
     // The calculations alone, on materials and inputs read beforehand: what
     // the lines cost beyond them is reading and writing JSON.
     {
+        const int count = 100000;
+        QList<Case> cases;
+        for (int i = 0; i < count; ++i)
+            cases << caseOf(i, mats);
         QList<Data> data;
         for (const QByteArray& m : mats)
             data << dataFromJson(m, QStringLiteral("m"));
         const auto f = [](const Case& c, const char* k) {
             return c.fields.value(QLatin1String(k)).toString();
         };
-        QList<fwd::Inputs> forward;
-        QList<bwd::Inputs> backward;
-        for (const Case& c : cases) {
-            forward << fwd::Inputs{f(c, "D0"), f(c, "h0"),     f(c, "D1"), f(c, "D2"), f(c, "D3"), f(c, "L1"),
-                                   f(c, "L3"), f(c, "alpha2"), f(c, "f1"), f(c, "f2"), f(c, "f3")};
-            backward << bwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "d"), f(c, "H"), f(c, "f1"), f(c, "f2")};
-        }
         qint64 sink = 0;
         QElapsedTimer t;
         t.start();
@@ -175,33 +198,21 @@ int main(int argc, char** argv) {
             const auto eq = static_cast<EquationKind>(c.equation);
             if (c.die >= 0)
                 sink += cli::forwardCalculation(data[c.material], eq, static_cast<fwd::DieType>(c.die),
-                                                forward[i], true)
+                                                fwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "D1"), f(c, "D2"),
+                                                            f(c, "D3"), f(c, "L1"), f(c, "L3"), f(c, "alpha2"),
+                                                            f(c, "f1"), f(c, "f2"), f(c, "f3")},
+                                                true)
                             .record.f[0]
                             .size();
             else
-                sink += cli::backwardCalculation(data[c.material], eq, backward[i], true)
+                sink += cli::backwardCalculation(
+                            data[c.material], eq,
+                            bwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "d"), f(c, "H"), f(c, "f1"), f(c, "f2")}, true)
                             .entry.record.f[0]
                             .size();
         }
-        const double ns = static_cast<double>(t.nsecsElapsed());
-        std::printf("calculations alone: %.2f us each (%lld)\n", ns / 1e3 / count,
+        std::printf("calculations alone (one thread): %.2f us each (%lld)\n", t.nsecsElapsed() / 1e3 / count,
                     static_cast<long long>(sink));
-    }
-
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/prolis-calc");
-    // prolis-calc batch: a process reading the file, answers to /dev/null.
-    double batchRate = 0;
-    {
-        QProcess p;
-        p.setStandardOutputFile(QStringLiteral("/dev/null"));
-        QElapsedTimer t;
-        t.start();
-        p.start(program, {"batch", "--input", inputPath, "--ini", dir.filePath("none.ini")});
-        p.waitForFinished(-1);
-        const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        batchRate = count / s;
-        std::printf("prolis-calc batch: %.3f s, %.2f us per line, %.0f calculations/s (exit %d)\n", s,
-                    s * 1e6 / count, batchRate, p.exitCode());
     }
 
     // The same calculations one process each (a sample of them).
@@ -215,19 +226,11 @@ int main(int argc, char** argv) {
         }
         QElapsedTimer t;
         t.start();
-        const int n = std::min(sample, count);
-        for (int i = 0; i < n; ++i) {
-            QProcess p;
-            p.setStandardOutputFile(QStringLiteral("/dev/null"));
-            p.start(program, cases[i].args + QStringList{"--material-file", files[cases[i].material], "--ini",
-                                                         dir.filePath("none.ini")});
-            p.waitForFinished(-1);
+        for (int i = 0; i < sample; ++i) {
+            const Case c = caseOf(i, mats);
+            timed(program, c.args + QStringList{"--material-file", files[c.material], "--ini", noSettings});
         }
-        const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        const double rate = n / s;
-        std::printf(
-            "single commands: %d processes, %.2f ms each, %.0f calculations/s; batch is %.0f times that\n", n,
-            s * 1e3 / n, rate, batchRate / rate);
+        std::printf("single commands: %.2f ms a process\n", t.nsecsElapsed() / 1e6 / std::max(1, sample));
     }
     return 0;
 }

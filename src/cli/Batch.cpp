@@ -405,6 +405,19 @@ void BatchRunner::complete(Job& job) const {
 
 void BatchRunner::keep(Job& job) {
     if (!m_keep) return;
+    // More than one file holds: nothing more is kept, and what was goes
+    // (the memory of a long batch stays bounded); the file is refused.
+    if ((job.record && m_forward.size() == project::MaxEntries) ||
+        (job.entry && m_backward.size() == project::MaxEntries)) {
+        m_overflow = project::tooLarge(m_forward.size() + (job.record ? 1 : 0),
+                                       m_backward.size() + (job.entry ? 1 : 0), 0);
+        m_keep = false;
+        m_forward = {};
+        m_backward = {};
+        m_forwardTemperatures = {};
+        m_backwardTemperatures = {};
+    }
+    if (!m_keep) return;
     if (job.record) {
         m_forwardTemperatures.append(temperatureValue((*job.record)[fwd::Field::Teplota]));
         m_forward.append(std::move(*job.record));

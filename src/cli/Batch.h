@@ -72,6 +72,9 @@ public:
     // The successful calculations so far, each unit's in the order its
     // history keeps them.
     project::Project project() const;
+    // Why they cannot be one project file (more than a file holds: they
+    // are then no longer kept); empty when they can.
+    const QString& projectRefusal() const { return m_overflow; }
 
 private:
     std::shared_ptr<const Material> material(const json::Node* node);
@@ -92,6 +95,7 @@ private:
     // The kept calculations in the order they came, with their temperatures;
     // ordered as the histories would order them when asked for.
     bool m_keep;
+    QString m_overflow;
     QList<fwd::Souhrn> m_forward;
     QList<int> m_forwardTemperatures;
     QList<bwd::Entry> m_backward;

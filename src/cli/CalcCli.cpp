@@ -747,8 +747,19 @@ int batchCommand(const Options& o, MaterialDatabase& db, QIODevice& out, const E
     const auto writeProject = [&] {
         if (!o.has(QStringLiteral("--project"))) return;
         const QString file = o.value(QStringLiteral("--project"));
-        QString why;
-        if (!writeWholeFile(file, project::projectJson(runner.project()), &why))
+        QString why = runner.projectRefusal();
+        QByteArray bytes;
+        if (why.isEmpty()) {
+            const project::Project p = runner.project();
+            bytes = project::projectJson(p);
+            why = project::tooLarge(p, bytes.size());
+        }
+        if (!why.isEmpty())
+            throw Failure{DatabaseOrSettings,
+                          QStringLiteral("Soubor výpočtů %1 nebyl zapsán (odpovědi na řádky ano): %2 Rozdělte dávku "
+                                         "na menší.")
+                              .arg(file, why)};
+        if (!writeWholeFile(file, bytes, &why))
             throw Failure{DatabaseOrSettings, QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, why)};
     };
     if (!o.has(QStringLiteral("-o")) || o.value(QStringLiteral("-o")) == QLatin1String("-")) {

@@ -105,8 +105,9 @@ QStringList Journal::orphans() {
 QString Journal::write(const project::Project& p) {
     m_buffer.resize(0);
     project::appendProjectJson(p, m_buffer);
-    QString reason;
-    if (writeWholeFile(m_path, m_buffer, &reason)) {
+    // A journal this version could not read back is not written.
+    QString reason = project::tooLarge(p, m_buffer.size());
+    if (reason.isEmpty() && writeWholeFile(m_path, m_buffer, &reason)) {
         m_failed = false;
         return {};
     }

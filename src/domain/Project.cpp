@@ -85,9 +85,23 @@ void appendProjectJson(const Project& p, QByteArray& out) {
     out.append('\n');
 }
 
+QString tooLarge(qsizetype forward, qsizetype backward, qint64 bytes) {
+    if (forward > MaxEntries || backward > MaxEntries)
+        return QStringLiteral("Soubor výpočtů pojme nejvýše 50 000 dopředných a 50 000 zpětných výpočtů.");
+    if (bytes > MaxProjectFileSize) return QStringLiteral("Soubor výpočtů pojme nejvýše 256 MiB.");
+    return {};
+}
+
+QString tooLarge(const Project& p, qint64 bytes) {
+    return tooLarge(p.forward.size(), p.backward.size(), bytes);
+}
+
 ReadProject readProjectFile(const QString& path) {
     const FileRead file = readBoundedFile(path, MaxProjectFileSize);
-    if (!file) return {std::nullopt, readFailure(path, file, MaxProjectFileSize), true};
+    // Too large is the file's content refused (as any other refusal); a
+    // file that is missing or cannot be read is a failure of the file.
+    if (!file)
+        return {std::nullopt, readFailure(path, file, MaxProjectFileSize), file.problem != FileRead::TooLarge};
     return readProject(file.bytes, path);
 }
 
@@ -96,7 +110,7 @@ ReadProject readProject(const QByteArray& bytes, const QString& source) {
         return ReadProject{std::nullopt,
                            QStringLiteral("Soubor výpočtů %1 nelze otevřít: %2").arg(source, why)};
     };
-    if (bytes.size() > MaxProjectFileSize) return refuse(QStringLiteral("je větší než 64 MiB."));
+    if (bytes.size() > MaxProjectFileSize) return refuse(MsgTooLarge);
     // A file saved again by an editor that marks UTF-8 with a byte-order mark.
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     json::Document doc;
@@ -135,7 +149,7 @@ ReadProject readProject(const QByteArray& bytes, const QString& source) {
             if (m.kind != json::Node::Array) throw Refused{QStringLiteral("„%1“ musí být pole.").arg(key)};
             int n = 0;
             doc.forEach(m, [&](const json::Node& item) {
-                if (++n > MaxEntries) throw Refused{QStringLiteral("více než 100 000 výpočtů.")};
+                if (++n > MaxEntries) throw Refused{MsgTooManyEntries};
                 if (key == u"forward") {
                     fwd::Souhrn r;
                     r.f =

@@ -21,8 +21,17 @@ struct Project {
 };
 
 inline constexpr int Version = 1;
-inline constexpr qint64 MaxProjectFileSize = 64 * 1024 * 1024;
-inline constexpr int MaxEntries = 100000;
+// What one file holds at most, for the reader and every writer alike: a
+// file Prolis writes is always one it reads back.
+inline constexpr qint64 MaxProjectFileSize = 256 * 1024 * 1024;
+inline constexpr int MaxEntries = 50000; // of each unit
+// What a file cannot hold: "…", naming the limit.
+inline const QString MsgTooManyEntries = QStringLiteral("více než 50 000 výpočtů jedné jednotky.");
+inline const QString MsgTooLarge = QStringLiteral("je větší než 256 MiB.");
+// Why `p` (whose JSON has `bytes` bytes) cannot be written so that this
+// version reads it back; empty when it can.
+QString tooLarge(const Project& p, qint64 bytes);
+QString tooLarge(qsizetype forward, qsizetype backward, qint64 bytes);
 
 QByteArray projectJson(const Project& p);
 // The same appended to `out` (a buffer kept for the next file keeps its memory).
@@ -34,7 +43,7 @@ void appendProjectJson(const Project& p, QByteArray& out);
 struct ReadProject {
     std::optional<Project> project;
     QString refusal;
-    bool fileFailed = false; // the file itself could not be read (missing, not regular, too large)
+    bool fileFailed = false; // the file itself could not be read (missing, not a regular file)
 };
 ReadProject readProject(const QByteArray& bytes, const QString& source);
 // The project of the file at `path` (a regular file of at most

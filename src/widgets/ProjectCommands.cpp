@@ -130,8 +130,13 @@ void saveCalculations() {
     }
     rememberFolder(path);
     if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path))) return;
-    QString reason;
-    if (!writeWholeFile(path, project::projectJson(p), &reason)) {
+    const QByteArray bytes = project::projectJson(p);
+    QString reason = project::tooLarge(p, bytes.size());
+    if (!reason.isEmpty()) {
+        errorBox(QStringLiteral("Výpočty nebyly uloženy.\r") + reason);
+        return;
+    }
+    if (!writeWholeFile(path, bytes, &reason)) {
         errorBox(QStringLiteral("Výpočty nebyly uloženy.\r%1: %2").arg(path, reason));
         return;
     }

@@ -145,6 +145,7 @@ private slots:
     void longLineKeepsMemoryBounded();
     void reconnects();
     void keptInTheHistoryOrder();
+    void projectBeyondAFileRefused();
     void databaseOnlyWhenNeeded();
     void files();
     void answersEachLineOfAPipe();
@@ -536,6 +537,25 @@ void TestBatch::keptInTheHistoryOrder() {
     QCOMPARE(answers.count("\"exit\":0,"), 480);
     QCOMPARE(kept.project(), project::projectOf(forward, backward));
     QVERIFY(none.project().forward.isEmpty() && none.project().backward.isEmpty());
+}
+
+void TestBatch::projectBeyondAFileRefused() {
+    // One calculation more than a project file holds: the file is refused
+    // (a file the reader refuses is never written) and nothing more is kept.
+    cli::Environment env;
+    cli::MaterialDatabase db(m_dir->filePath("none.ini"), env);
+    cli::BatchRunner runner(db, true);
+    const QByteArray line = lineFor(with(Forward, {"--yes", "!"}), WorkedMaterial);
+    QByteArray answers;
+    for (int i = 0; i < project::MaxEntries; ++i) {
+        answers.resize(0);
+        runner.answer(std::string_view(line.constData(), size_t(line.size())), answers);
+    }
+    QCOMPARE(runner.projectRefusal(), QString());
+    QCOMPARE(runner.project().forward.size(), project::MaxEntries);
+    runner.answer(std::string_view(line.constData(), size_t(line.size())), answers);
+    QVERIFY(!runner.projectRefusal().isEmpty());
+    QVERIFY(runner.project().forward.isEmpty());
 }
 
 void TestBatch::reconnects() {

@@ -33,6 +33,7 @@ private slots:
     void roundTrip();
     void refusals_data();
     void refusals();
+    void limitsFromBothSides();
 };
 
 void TestProject::roundTrip() {
@@ -81,7 +82,7 @@ void TestProject::refusals_data() {
     QTest::newRow("a backward entry without its row")
         << QByteArray(R"({"format": "prolis-project", "version": 1, "backward": [{"record": {}}]})")
         << "zpětný výpočet 1: chybí „record“ nebo „row“.";
-    QTest::newRow("too large") << QByteArray(MaxProjectFileSize + 1, ' ') << "je větší než 64 MiB.";
+    QTest::newRow("too large") << QByteArray(MaxProjectFileSize + 1, ' ') << "je větší než 256 MiB.";
 }
 
 void TestProject::refusals() {
@@ -92,6 +93,35 @@ void TestProject::refusals() {
     QVERIFY2(r.refusal.startsWith(QStringLiteral("Soubor výpočtů /tmp/x.prolis nelze otevřít: ")),
              qPrintable(r.refusal));
     QVERIFY2(r.refusal.contains(refusal), qPrintable(r.refusal));
+}
+
+// What a writer may write is exactly what the reader reads: the most
+// entries of a unit and the most bytes pass, one more of either is refused
+// by the writer's check and by the reader.
+void TestProject::limitsFromBothSides() {
+    Project p;
+    const fwd::Souhrn one = sample().forward.first();
+    p.forward.fill(one, MaxEntries);
+    QByteArray bytes = projectJson(p);
+    QCOMPARE(tooLarge(p, bytes.size()), QString());
+    const ReadProject full = readProject(bytes, QStringLiteral("a.prolis"));
+    QVERIFY2(full.project, qPrintable(full.refusal));
+    QCOMPARE(full.project->forward.size(), MaxEntries);
+    p.forward.append(one);
+    QVERIFY(!tooLarge(p, 0).isEmpty());
+    const ReadProject over = readProject(projectJson(p), QStringLiteral("a.prolis"));
+    QVERIFY(!over.project);
+    QVERIFY2(over.refusal.endsWith(MsgTooManyEntries), qPrintable(over.refusal));
+    // Bytes: a file of exactly the most is read, one byte more is not.
+    p.forward.clear();
+    bytes = projectJson(p);
+    bytes.insert(1, QByteArray(MaxProjectFileSize - bytes.size(), ' '));
+    QCOMPARE(bytes.size(), MaxProjectFileSize);
+    QCOMPARE(tooLarge(p, bytes.size()), QString());
+    QVERIFY(readProject(bytes, QStringLiteral("a.prolis")).project);
+    bytes.insert(1, ' ');
+    QVERIFY(!tooLarge(p, bytes.size()).isEmpty());
+    QVERIFY(readProject(bytes, QStringLiteral("a.prolis")).refusal.endsWith(MsgTooLarge));
 }
 
 QTEST_GUILESS_MAIN(TestProject)
