@@ -559,8 +559,8 @@ QByteArray fitCommand(const Options& o) {
         double v = 0;
         if (!tryTextToFloat(text.trimmed(), v) || !std::isfinite(v) || (aboveLow ? v <= low : v < low) ||
             v > high)
-            throw UsageError(QStringLiteral("%1 potřebuje číslo %2, je zde „%3“")
-                                 .arg(QLatin1String(option), QString::fromUtf8(range), text)
+            throw UsageError(QStringLiteral("%1 potřebuje číslo %2, je zde „%3“%4")
+                                 .arg(QLatin1String(option), QString::fromUtf8(range), text, decimalCommaHint(text))
                                  .toStdString());
         return v;
     };

@@ -1,6 +1,7 @@
 #include "Calculations.h"
 
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "db/ConnectionSettings.h"
 #include "domain/FlowModel.h"
 
@@ -8,7 +9,23 @@
 
 namespace prolis::cli {
 
+QString decimalCommaHint(const QString& text) {
+    if (!text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','))) return {};
+    QString comma = text;
+    comma.replace(QLatin1Char('.'), QLatin1Char(','));
+    double v = 0;
+    if (!tryTextToFloat(comma, v)) return {};
+    return QStringLiteral("; čísla se píší s desetinnou čárkou: „%1“").arg(comma.trimmed());
+}
+
 Failure failureOf(const std::exception& e) {
+    if (const auto* c = dynamic_cast<const ConvertError*>(&e)) {
+        // The system's text names the value between apostrophes.
+        const QString& m = c->message();
+        const qsizetype from = m.indexOf(QLatin1Char('\'')), to = m.lastIndexOf(QLatin1Char('\''));
+        const QString hint = from >= 0 && to > from ? decimalCommaHint(m.mid(from + 1, to - from - 1)) : QString();
+        if (!hint.isEmpty()) return {CalculationError, errorDisplayText(m + hint)};
+    }
     if (const auto* d = dynamic_cast<const DatabaseError*>(&e))
         return {DatabaseOrSettings, errorDisplayText(d->message())};
     if (const auto* s = dynamic_cast<const SettingsError*>(&e))

@@ -25,8 +25,13 @@ struct Failure {
 // The database cannot be reached: no calculation of the run can go on.
 struct ConnectionFailure : Failure {};
 
-// The exit code and message of an error that ends a calculation.
+// The exit code and message of an error that ends a calculation. A number
+// written with a decimal point is told how it is written.
 Failure failureOf(const std::exception& e);
+
+// "; čísla se píší s desetinnou čárkou: „1,5“" when `text` would be a
+// number with a decimal comma in place of its point, else empty.
+QString decimalCommaHint(const QString& text);
 
 // A message of the windows for the terminal: "\r" breaks the line.
 QString terminalText(QString text);

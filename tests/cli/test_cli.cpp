@@ -252,7 +252,11 @@ void TestCli::flowErrors_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     const QByteArray ok = R"({"pol_a": 800, "pol_b": 0.2, "ppol_a": 0.6667, "ppol_b": 1.2})";
-    QTest::newRow("phi with a point") << ok << "0.5" << 2 << "'0.5' is not a valid floating point value.";
+    // Told how the number is written.
+    QTest::newRow("phi with a point") << ok << "0.5" << 2
+                                      << "'0.5' is not a valid floating point value; čísla se píší s desetinnou "
+                                         "čárkou: „0,5“.";
+    QTest::newRow("phi not a number") << ok << "abc" << 2 << "'abc' is not a valid floating point value.\n";
     QTest::newRow("phi 0") << ok << "0" << 2 << "Invalid floating point operation.";
     QTest::newRow("no work constants") << QByteArray(R"({"pol_a": 800})") << "1" << 2
                                        << "Materiál nemá konstanty pro výpočet přetvárné práce.";
@@ -902,7 +906,14 @@ void TestCli::fitRefusals_data() {
     QTest::newRow("phi-max -1") << QStringList{"--name", "A", "--phi-max", "-1"}
                                 << "--phi-max potřebuje číslo větší než 0, je zde „-1“";
     QTest::newRow("phi-max abc") << QStringList{"--name", "A", "--phi-max", "abc"}
-                                 << "--phi-max potřebuje číslo větší než 0, je zde „abc“";
+                                 << "--phi-max potřebuje číslo větší než 0, je zde „abc“\n";
+    // A decimal point is no wrong range: said what it is.
+    QTest::newRow("phi-max 1.0") << QStringList{"--name", "A", "--phi-max", "1.0"}
+                                 << "--phi-max potřebuje číslo větší než 0, je zde „1.0“; čísla se píší s "
+                                    "desetinnou čárkou: „1,0“";
+    QTest::newRow("rm 650.5") << QStringList{"--name", "A", "--rm", "650.5"}
+                              << "--rm potřebuje číslo alespoň 0, je zde „650.5“; čísla se píší s desetinnou "
+                                 "čárkou: „650,5“";
     QTest::newRow("negative phi-str") << QStringList{"--name", "A", "--phi-str", "-0,1"}
                                       << "--phi-str potřebuje číslo alespoň 0, je zde „-0,1“";
     QTest::newRow("temperature the record cannot hold")
