@@ -378,8 +378,8 @@ EquationKind equationOption(const Options& o) {
 void writeStandardOutput(QIODevice& out, const QByteArray& bytes) {
     if (!writeAll(out, bytes))
         throw Failure{DatabaseOrSettings, QStringLiteral("Standardní výstup nelze zapsat: %1")
-                                              .arg(out.errorString().isEmpty() ? QStringLiteral("Disk full")
-                                                                               : out.errorString())};
+                                              .arg(czechReason(out.errorString().isEmpty() ? QStringLiteral("Disk full")
+                                                                                           : out.errorString()))};
 }
 
 // The files a command writes besides its JSON: each option's bytes, written
@@ -731,7 +731,7 @@ int batchCommand(const Options& o, MaterialDatabase& db, QIODevice& out, const E
         if (!input.open(QIODevice::ReadOnly))
             throw Failure{
                 DatabaseOrSettings,
-                QStringLiteral("Soubor %1 nelze číst: %2").arg(input.fileName(), input.errorString())};
+                QStringLiteral("Soubor %1 nelze číst: %2").arg(input.fileName(), czechReason(input.errorString()))};
         read = [&input](char* data, qint64 size) { return input.read(data, size); };
     }
     if (!read) throw Failure{Usage, QStringLiteral("Standardní vstup zde není k dispozici.")};
@@ -740,7 +740,7 @@ int batchCommand(const Options& o, MaterialDatabase& db, QIODevice& out, const E
         return Failure{
             DatabaseOrSettings,
             input.isOpen()
-                ? QStringLiteral("Soubor %1 nelze číst: %2").arg(input.fileName(), input.errorString())
+                ? QStringLiteral("Soubor %1 nelze číst: %2").arg(input.fileName(), czechReason(input.errorString()))
                 : QStringLiteral("Standardní vstup nelze číst.")};
     };
     // The successful calculations as a project file, once the input is read.
@@ -771,7 +771,7 @@ int batchCommand(const Options& o, MaterialDatabase& db, QIODevice& out, const E
             throw inputFailed();
         case BatchEnd::OutputFailed:
             throw Failure{DatabaseOrSettings,
-                          QStringLiteral("Standardní výstup nelze zapsat: %1").arg(out.errorString())};
+                          QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString()))};
         }
     }
     const QString path = o.value(QStringLiteral("-o"));

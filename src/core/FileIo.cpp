@@ -1,10 +1,32 @@
 #include "FileIo.h"
 
 #include <QFile>
+#include <QList>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace prolis {
+
+QString czechReason(const QString& reason) {
+    static const QList<std::pair<QLatin1StringView, QString>> known{
+        {QLatin1StringView("Permission denied"), QStringLiteral("chybí oprávnění")},
+        {QLatin1StringView("Operation not permitted"), QStringLiteral("operace není povolena")},
+        {QLatin1StringView("Read-only file system"), QStringLiteral("systém souborů je jen pro čtení")},
+        {QLatin1StringView("No space left on device"), QStringLiteral("disk je plný")},
+        {QLatin1StringView("Disk full"), QStringLiteral("disk je plný")},
+        {QLatin1StringView("Disk quota exceeded"), QStringLiteral("překročena kvóta disku")},
+        {QLatin1StringView("No such file or directory"), QStringLiteral("soubor nebo složka neexistuje")},
+        {QLatin1StringView("Is a directory"), QStringLiteral("je to složka")},
+        {QLatin1StringView("Not a directory"), QStringLiteral("cesta vede přes soubor, ne přes složku")},
+        {QLatin1StringView("No file name"), QStringLiteral("chybí název souboru")},
+        {QLatin1StringView("File name too long"), QStringLiteral("název souboru je příliš dlouhý")},
+        {QLatin1StringView("Too many levels of symbolic links"), QStringLiteral("příliš mnoho symbolických odkazů")},
+    };
+    const QString r = reason.trimmed();
+    for (const auto& [english, czech] : known)
+        if (r.compare(english, Qt::CaseInsensitive) == 0) return czech;
+    return reason;
+}
 
 FileRead readBoundedFile(const QString& path, qint64 maxBytes) {
     FileRead r;
@@ -24,13 +46,13 @@ FileRead readBoundedFile(const QString& path, qint64 maxBytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         r.problem = FileRead::Unreadable;
-        r.reason = f.errorString();
+        r.reason = czechReason(f.errorString());
         return r;
     }
     r.bytes = f.read(maxBytes + 1); // it may have grown since
     if (f.error() != QFileDevice::NoError) {
         r.problem = FileRead::Unreadable;
-        r.reason = f.errorString();
+        r.reason = czechReason(f.errorString());
         r.bytes.clear();
     } else if (r.bytes.size() > maxBytes) {
         r.problem = FileRead::TooLarge;
@@ -55,19 +77,20 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
 
 bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& produce, QString* reason) {
     if (path.isEmpty()) {
-        if (reason) *reason = QStringLiteral("No file name");
+        if (reason) *reason = czechReason(QStringLiteral("No file name"));
         return false;
     }
     const QFileInfo info(path);
     if (info.isDir()) {
-        if (reason) *reason = QStringLiteral("Is a directory");
+        if (reason) *reason = czechReason(QStringLiteral("Is a directory"));
         return false;
     }
     // Unbuffered: a short write (a full disk) shows in write()'s count; a
     // buffered QSaveFile would commit a file cut short as complete.
     const auto failure = [reason](const QFileDevice& file) {
         if (reason)
-            *reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Disk full");
+            *reason = czechReason(file.error() != QFileDevice::NoError ? file.errorString()
+                                                                       : QStringLiteral("Disk full"));
         return false;
     };
     if (info.exists() && !info.isFile()) {

@@ -29,6 +29,11 @@ FileRead readBoundedFile(const QString& path, qint64 maxBytes);
 // (a folder, a pipe, a device), larger than `maxBytes`, or the system's reason.
 QString readFailure(const QString& path, const FileRead& read, qint64 maxBytes);
 
+// The system's reason a file could not be read or written, in Czech for
+// the common ones (no permission, a read-only file system, a full disk, not
+// found, a folder); any other as the system says it.
+QString czechReason(const QString& reason);
+
 // Writes all of `bytes`, again after a short write so that a failure sets
 // the device's error (and reason) instead of ending in a count cut short.
 bool writeAll(QIODevice& device, const QByteArray& bytes);

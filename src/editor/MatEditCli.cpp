@@ -117,7 +117,7 @@ int runCommandLine(const QStringList& args, QIODevice& out, QTextStream& err, co
         if (o.help) {
             if (!writeAll(out, Help))
                 throw Failure{DatabaseOrFile,
-                              QStringLiteral("Standardní výstup nelze zapsat: %1").arg(out.errorString())};
+                              QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString()))};
             return Ok;
         }
         // Every file read and checked before anything is written.
@@ -195,7 +195,7 @@ int runCommandLine(const QStringList& args, QIODevice& out, QTextStream& err, co
                 if (!written)
                     throw Failure{DatabaseOrFile,
                                   QStringLiteral("Soubor %1 nelze zapsat: %2")
-                                      .arg(o.output, reason.isEmpty() ? out.errorString() : reason)};
+                                      .arg(o.output, reason.isEmpty() ? czechReason(out.errorString()) : reason)};
             }
         } catch (const SaveRefused& e) {
             throw Failure{Refused, e.message()};

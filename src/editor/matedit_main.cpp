@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(prolis::programIcon());
     prolis::QtUiServices services;
     prolis::setUi(&services);
+    prolis::setMessageCaptions(prolis::matEditCaptions()); // Czech boxes that say "MatEdit"
     // The connection of the settings file beside the program, as Prolis has
     // it, with an account that may write.
     prolis::ConnectionSettings settings;

@@ -48,8 +48,8 @@ Answer QtUiServices::message(MsgKind kind, const QString& caption, const QString
     }
     QPushButton* yes = nullptr;
     if (buttons == Buttons::YesNo) {
-        yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        yes = box.addButton(messageCaptions().yes, QMessageBox::YesRole);
+        QPushButton* no = box.addButton(messageCaptions().no, QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
     } else {

@@ -31,6 +31,37 @@ UiServices* g_ui = &g_console;
 
 } // namespace
 
+MessageCaptions prolisCaptions() {
+    return {AppTitle,
+            QStringLiteral("Confirm"),
+            QStringLiteral("Warning"),
+            QStringLiteral("Information"),
+            QStringLiteral("Error"),
+            QStringLiteral("&Yes"),
+            QStringLiteral("&No")};
+}
+
+MessageCaptions matEditCaptions() {
+    return {QStringLiteral("MatEdit"),       QStringLiteral("Potvrzení"), QStringLiteral("Upozornění"),
+            QStringLiteral("Informace"),     QStringLiteral("Chyba"),     QStringLiteral("&Ano"),
+            QStringLiteral("&Ne")};
+}
+
+namespace {
+MessageCaptions& captions() {
+    static MessageCaptions c = prolisCaptions();
+    return c;
+}
+} // namespace
+
+void setMessageCaptions(const MessageCaptions& c) {
+    captions() = c;
+}
+
+const MessageCaptions& messageCaptions() {
+    return captions();
+}
+
 UiServices& ui() {
     return *g_ui;
 }
@@ -42,32 +73,31 @@ UiServices* setUi(UiServices* services) {
 }
 
 void showMessage(const QString& text) {
-    ui().message(MsgKind::Plain, AppTitle, text, Buttons::Ok);
+    ui().message(MsgKind::Plain, captions().program, text, Buttons::Ok);
 }
 
 bool confirm(const QString& text) {
-    return ui().message(MsgKind::Confirmation, QStringLiteral("Confirm"), text, Buttons::YesNo) ==
-           Answer::Yes;
+    return ui().message(MsgKind::Confirmation, captions().confirm, text, Buttons::YesNo) == Answer::Yes;
 }
 
 void warning(const QString& text) {
-    ui().message(MsgKind::Warning, QStringLiteral("Warning"), text, Buttons::Ok);
+    ui().message(MsgKind::Warning, captions().warning, text, Buttons::Ok);
 }
 
 bool warningYesNo(const QString& text) {
-    return ui().message(MsgKind::Warning, QStringLiteral("Warning"), text, Buttons::YesNo) == Answer::Yes;
+    return ui().message(MsgKind::Warning, captions().warning, text, Buttons::YesNo) == Answer::Yes;
 }
 
 void information(const QString& text) {
-    ui().message(MsgKind::Information, QStringLiteral("Information"), text, Buttons::Ok);
+    ui().message(MsgKind::Information, captions().information, text, Buttons::Ok);
 }
 
 void errorBox(const QString& text) {
-    ui().message(MsgKind::Error, QStringLiteral("Error"), text, Buttons::Ok);
+    ui().message(MsgKind::Error, captions().error, text, Buttons::Ok);
 }
 
 void reportError(const QString& message) {
-    ui().message(MsgKind::Stop, AppTitle, errorDisplayText(message), Buttons::Ok);
+    ui().message(MsgKind::Stop, captions().program, errorDisplayText(message), Buttons::Ok);
 }
 
 void reportException(const std::exception& e) {

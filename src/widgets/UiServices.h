@@ -46,20 +46,32 @@ public:
     virtual int execModal(QObject* dialog) = 0;
 };
 
+// The captions and buttons of the message boxes: Prolis's are those of
+// its specification ("Confirm", "&Yes", ...); MatEdit's are Czech and say
+// "MatEdit".
+struct MessageCaptions {
+    QString program, confirm, warning, information, error, yes, no;
+};
+MessageCaptions prolisCaptions();
+MessageCaptions matEditCaptions();
+void setMessageCaptions(const MessageCaptions& captions);
+const MessageCaptions& messageCaptions();
+
 UiServices& ui();
 // Installs the implementation (not owned); returns the previous one.
 UiServices* setUi(UiServices* services);
 
 // The message boxes of the system, with their captions and buttons.
-void showMessage(const QString& text);  // plain: "Prolis", no icon, OK
+void showMessage(const QString& text);  // plain: the program's name, no icon, OK
 bool confirm(const QString& text);      // "Confirm", question icon, Yes/No
 void warning(const QString& text);      // "Warning", OK
 bool warningYesNo(const QString& text); // "Warning", Yes/No
 void information(const QString& text);  // "Information", OK
 void errorBox(const QString& text);     // "Error", OK
 
-// The top-level error handler: caption "Prolis", stop icon, OK; the text
-// with "." appended by the rule of errorDisplayText. The program goes on.
+// The top-level error handler: caption the program's name, stop icon, OK;
+// the text with "." appended by the rule of errorDisplayText. The program
+// goes on.
 void reportError(const QString& message);
 void reportException(const std::exception& e);
 

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
+#include <QMessageBox>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -50,6 +51,8 @@ private slots:
     void aboutBoxShowsFactsAndOpensLink();
     void aboutBoxShowsLongLinesWhole();
     void printPreviewFitsTheScreen();
+    void messageBoxesOfEachProgram_data();
+    void messageBoxesOfEachProgram();
     void buttonGlyphs();
     void czechQtTexts();
     void startResults_data();
@@ -334,6 +337,35 @@ void TestShell::printPreviewFitsTheScreen() {
                             .arg(area.width())
                             .arg(area.height())));
     QVERIFY(shown.height() >= std::min(area.height() - 40, 1000));
+}
+
+void TestShell::messageBoxesOfEachProgram_data() {
+    QTest::addColumn<bool>("matEdit");
+    QTest::addColumn<QStringList>("seen"); // caption, then the button texts
+    QTest::newRow("Prolis") << false << QStringList{"Confirm", "&Yes", "&No"};
+    QTest::newRow("MatEdit") << true << QStringList{"Potvrzení", "&Ano", "&Ne"};
+}
+
+// The real box: the caption and the buttons of the program that shows it.
+void TestShell::messageBoxesOfEachProgram() {
+    QFETCH(bool, matEdit);
+    QFETCH(QStringList, seen);
+    QtUiServices services;
+    UiServices* before = setUi(&services);
+    setMessageCaptions(matEdit ? matEditCaptions() : prolisCaptions());
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                shown << b->text();
+            box->reject();
+        }
+    });
+    confirm(QStringLiteral("Smazat?"));
+    setMessageCaptions(prolisCaptions());
+    setUi(before);
+    QCOMPARE(shown, seen);
 }
 
 void TestShell::buttonGlyphs() {

@@ -664,7 +664,7 @@ void TestCli::writeFailures() {
         QTextStream e(&err);
         cli::Environment env{m_dir->path(), [] { return QString(); }, reportPdf, {}};
         QCOMPARE(cli::run(args, devFull, e, env), 3);
-        QVERIFY2(err.startsWith(QStringLiteral("Standardní výstup nelze zapsat: No space left on device")),
+        QVERIFY2(err.startsWith(QStringLiteral("Standardní výstup nelze zapsat: disk je plný")),
                  qPrintable(args.join(' ') + ": " + err));
     }
     // A disk that fills up while writing: the exit code says so and the file

@@ -147,6 +147,8 @@ void TestMatEditWindow::numbersAsInProlis() {
 
 void TestMatEditWindow::unsavedChangesAsk() {
     RecordingUi ui;
+    // MatEdit's boxes are its own: Czech captions that name it.
+    setMessageCaptions(matEditCaptions());
     OpenEditor e;
     TMatEdit& w = e.window;
     w.show();
@@ -155,6 +157,7 @@ void TestMatEditWindow::unsavedChangesAsk() {
     w.close();
     QVERIFY(w.isVisible());
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Materiál má neuložené změny. Zavřít bez uložení?")});
+    QCOMPARE(ui.messages[0].caption, QStringLiteral("Potvrzení"));
     ui.clear();
     ui.answers = {Answer::No};
     QVERIFY(!w.OpenMaterial(1));
@@ -164,6 +167,9 @@ void TestMatEditWindow::unsavedChangesAsk() {
     QCOMPARE(w.edited().nazev, QStringLiteral("Zkušební ocel"));
     w.close();
     QVERIFY(!w.isVisible());
+    reportError(QStringLiteral("Lost connection"));
+    QCOMPARE(ui.messages.last().caption, QStringLiteral("MatEdit"));
+    setMessageCaptions(prolisCaptions());
 }
 
 void TestMatEditWindow::twoEditors() {

@@ -138,6 +138,10 @@ void TestWindowOutputs::unwritableTarget() {
         QCOMPARE(ui.messages[0].caption, QStringLiteral("Error"));
         QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("Protokol nebyl uložen.\r") + written + ": "),
                  qPrintable(ui.messages[0].text));
+        // The system's reason in Czech.
+        QVERIFY2(ui.messages[0].text.endsWith(chosen == target ? QStringLiteral(": chybí oprávnění")
+                                                               : QStringLiteral(": soubor nebo složka neexistuje")),
+                 qPrintable(ui.messages[0].text));
         QVERIFY(ui.messages[0].text.size() >
                 (QStringLiteral("Protokol nebyl uložen.\r") + written + ": ").size());
     }
