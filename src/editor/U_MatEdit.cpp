@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -50,18 +51,107 @@ QCustomPlot* makePlot(const QString& yLabel) {
     plot->setMinimumSize(220, 160);
     plot->xAxis->setLabel(QStringLiteral("φ [-]"));
     plot->yAxis->setLabel(yLabel);
+    // Ticks far enough apart to be read at any size of the plot.
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis})
+        axis->ticker()->setTickCount(5);
     plot->legend->setVisible(true);
-    // The legend below the axes, where it covers no curve.
+    // The legend below the axes, where it covers no curve (put there when
+    // there is a curve: an empty legend would narrow the axes to nothing).
     plot->axisRect()->insetLayout()->take(plot->legend);
-    plot->plotLayout()->addElement(1, 0, plot->legend);
-    plot->plotLayout()->setRowStretchFactor(1, 0.001);
     plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    plot->legend->setWrap(2);
     plot->legend->setBorderPen(Qt::NoPen);
     QFont small = plot->legend->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     plot->legend->setFont(small);
     return plot;
+}
+
+// The axes around the curves with a margin, so that no point sits on the
+// frame (φ from 0); without a curve the default range, not the last one.
+void fitAxes(QCustomPlot* plot, const QCPRange& noCurveX, const QCPRange& noCurveY) {
+    bool any = false;
+    QCPRange x, y;
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        bool found = false;
+        const QCPRange gx = plot->graph(i)->getKeyRange(found);
+        if (!found) continue;
+        const QCPRange gy = plot->graph(i)->getValueRange(found);
+        if (!found) continue;
+        x = any ? QCPRange(std::min(x.lower, gx.lower), std::max(x.upper, gx.upper)) : gx;
+        y = any ? QCPRange(std::min(y.lower, gy.lower), std::max(y.upper, gy.upper)) : gy;
+        any = true;
+    }
+    if (!any) {
+        plot->xAxis->setRange(noCurveX);
+        plot->yAxis->setRange(noCurveY);
+        return;
+    }
+    const auto margin = [](const QCPRange& r) {
+        const double span = r.size() > 0 ? r.size() : std::max(std::fabs(r.upper), 1.0);
+        return span * 0.06;
+    };
+    plot->xAxis->setRange(std::min(0.0, x.lower - margin(x)), x.upper + margin(x));
+    plot->yAxis->setRange(y.lower - margin(y), y.upper + margin(y));
+}
+
+// The legend in as many columns as its longest entry leaves room for, so
+// that every entry is read whole; out of the layout while it is empty.
+void fitLegend(QCustomPlot* plot) {
+    QCPLegend* legend = plot->legend;
+    QCPLayoutGrid* layout = plot->plotLayout();
+    const bool shown = layout->hasElement(1, 0) && layout->element(1, 0) == legend;
+    if (legend->itemCount() == 0) {
+        if (shown) {
+            layout->take(legend);
+            layout->simplify();
+        }
+        return;
+    }
+    const QFontMetrics metrics(legend->font());
+    int widest = 0;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i)))
+            widest = std::max(widest, metrics.horizontalAdvance(item->plottable()->name()));
+    const int entry = widest + legend->iconSize().width() + legend->iconTextPadding() + 16;
+    const int columns = std::clamp(plot->width() / std::max(entry, 1), 1, 3);
+    if (columns != legend->wrap() || legend->columnCount() > columns) {
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true); // the entries placed anew
+    }
+    if (!shown) {
+        layout->addElement(1, 0, legend);
+        layout->setRowStretchFactor(1, 0.001);
+    }
+}
+
+// A number of the material list: written with the decimal comma as the form
+// writes it, sorted by its value.
+class NumberItem final : public QTableWidgetItem {
+public:
+    explicit NumberItem(double v) : QTableWidgetItem(formatGeneral(v)) { setData(Qt::UserRole, v); }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+// R² and deviations as an engineer reads them: four significant digits,
+// with the decimal comma.
+QString significant(double v) {
+    return QString::number(v, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// One colour per equation, the same for its curve and for its fit.
+QColor colourOf(EquationKind kind) {
+    switch (kind) {
+    case EquationKind::Polytropa:
+        return QColor(0x1f, 0x5a, 0x9e);
+    case EquationKind::Polynom3:
+        return QColor(0xd9, 0x82, 0x2b);
+    case EquationKind::Polynom5:
+        return QColor(0x2e, 0x85, 0x40);
+    default:
+        return QColor(0xb3, 0x3a, 0x3a);
+    }
 }
 
 QScrollArea* scrolled(QWidget* w, int minimumWidth) {
@@ -133,6 +223,11 @@ TMatEdit::TMatEdit(MaterialRepository& store, QWidget* parent) : QMainWindow(par
     m_workPlot->setObjectName(QStringLiteral("GrafPrace"));
     plots->addWidget(m_flowPlot);
     plots->addWidget(m_workPlot);
+    plots->setStretchFactor(0, 3); // σp has the legend of the equations and fits
+    plots->setStretchFactor(1, 2);
+    // A plot made narrower or wider lays its legend out again.
+    for (QCustomPlot* p : {m_flowPlot, m_workPlot})
+        connect(p, &QCustomPlot::beforeReplot, p, [p] { fitLegend(p); });
     columns->addWidget(plots);
     columns->setStretchFactor(0, 3);
     columns->setStretchFactor(1, 2);
@@ -275,12 +370,8 @@ void TMatEdit::RefreshList() {
         name->setData(Qt::UserRole, m.id);
         m_list->setItem(row, 0, name);
         int column = 1;
-        for (double v : {m.rm, m.rp, m.a5, m.z}) {
-            auto* item = new QTableWidgetItem;
-            item->setData(Qt::DisplayRole, v); // sorted as numbers
-            item->setData(Qt::ToolTipRole, formatGeneral(v));
-            m_list->setItem(row, column++, item);
-        }
+        for (double v : {m.rm, m.rp, m.a5, m.z})
+            m_list->setItem(row, column++, new NumberItem(v));
     }
     m_list->setSortingEnabled(true);
     m_showing = false;
@@ -478,13 +569,20 @@ void TMatEdit::showFits() {
     for (int row = 0; row < list.size(); ++row) {
         const fit::Fit& f = list[row];
         const fit::Quality& q = f.quality;
-        QString text = f.made() ? QStringLiteral("%1: R² = %2, max. odchylka %3 %4 (%5 %)")
-                                      .arg(f.caption(), formatFixed(q.r2, 6), formatGeneral(q.maxDeviation),
-                                           f.unit(), formatFixed(q.maxDeviationPercent, 2))
+        // Four significant digits in the list, every digit in the tooltip.
+        const QString format = QStringLiteral("%1: R² = %2, max. odchylka %3 %4 (%5 %)");
+        QString text = f.made() ? format.arg(f.caption(), significant(q.r2), significant(q.maxDeviation), f.unit(),
+                                             significant(q.maxDeviationPercent))
                                 : QStringLiteral("%1: %2").arg(f.caption(), f.reason);
-        if (f.made() && !f.notes.isEmpty()) text += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
+        QString tip = f.made() ? format.arg(f.caption(), formatGeneral(q.r2), formatGeneral(q.maxDeviation),
+                                            f.unit(), formatGeneral(q.maxDeviationPercent))
+                               : text;
+        if (f.made() && !f.notes.isEmpty()) {
+            text += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
+            tip += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
+        }
         auto* item = new QListWidgetItem(text);
-        item->setToolTip(item->text());
+        item->setToolTip(tip);
         item->setFlags(f.made() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         item->setCheckState(m_session.fitTicked(row) ? Qt::Checked : Qt::Unchecked);
         m_fits->addItem(item);
@@ -580,19 +678,24 @@ void TMatEdit::showTemperature() {
 }
 
 void TMatEdit::replot() {
-    static const QList<QColor> colours{QColor(0x1f, 0x5a, 0x9e), QColor(0xd9, 0x82, 0x2b),
-                                       QColor(0x2e, 0x85, 0x40), QColor(0xb3, 0x3a, 0x3a)};
     m_flowPlot->clearGraphs();
     m_workPlot->clearGraphs();
     if (const Data* d = m_session.chosen()) {
-        int k = 0;
-        for (EquationKind kind : availableEquations(*d)) {
-            const Curve c = flowCurve(*d, kind);
+        // Each equation in its colour; its fit dashed in the same colour. The
+        // legend names each equation once, and the dashed lines once.
+        const QList<EquationKind> drawn = availableEquations(*d);
+        const std::optional<fit::Fits>& fits = m_session.fits();
+        const Data fitted = fits ? fits->constants() : Data{};
+        const QList<EquationKind> fittedKinds = fits ? availableEquations(fitted) : QList<EquationKind>{};
+        for (EquationKind kind : {EquationKind::Polytropa, EquationKind::Polynom3, EquationKind::Polynom5,
+                                  EquationKind::Racionalni}) {
+            if (!drawn.contains(kind) && !fittedKinds.contains(kind)) continue;
             QCPGraph* g = m_flowPlot->addGraph();
             g->setName(equationCaption(kind));
-            g->setPen(QPen(colours[k++ % colours.size()], 2));
-            g->setData(QVector<double>(c.phi.begin(), c.phi.end()),
-                       QVector<double>(c.value.begin(), c.value.end()));
+            g->setPen(QPen(colourOf(kind), 2));
+            if (!drawn.contains(kind)) continue; // only its fit: the entry names the colour
+            const Curve c = flowCurve(*d, kind);
+            g->setData(QVector<double>(c.phi.begin(), c.phi.end()), QVector<double>(c.value.begin(), c.value.end()));
         }
         // The measured curve and the fits of this temperature only.
         if (!m_session.curve().isEmpty()) {
@@ -605,27 +708,30 @@ void TMatEdit::replot() {
                 x << p.phi, y << p.sigma;
             measured->setData(x, y);
         }
-        if (const std::optional<fit::Fits>& fits = m_session.fits()) {
-            int j = 0;
-            const Data fitted = fits->constants();
-            for (EquationKind kind : availableEquations(fitted)) {
+        if (!fittedKinds.isEmpty()) {
+            QCPGraph* legendOfFits = m_flowPlot->addGraph();
+            legendOfFits->setName(QStringLiteral("proložení (čárkovaně)"));
+            legendOfFits->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+            for (EquationKind kind : fittedKinds) {
                 const Curve c = flowCurve(fitted, kind);
                 QCPGraph* g = m_flowPlot->addGraph();
                 g->setName(equationCaption(kind) + QStringLiteral(" (proložení)"));
-                g->setPen(QPen(colours[j++ % colours.size()], 1, Qt::DashLine));
+                g->setPen(QPen(colourOf(kind), 1, Qt::DashLine));
                 g->setData(QVector<double>(c.phi.begin(), c.phi.end()),
                            QVector<double>(c.value.begin(), c.value.end()));
+                g->removeFromLegend();
             }
         }
         const Curve w = workCurve(*d);
         QCPGraph* g = m_workPlot->addGraph();
         g->setName(QStringLiteral("Aj"));
-        g->setPen(QPen(colours[0], 2));
-        g->setData(QVector<double>(w.phi.begin(), w.phi.end()),
-                   QVector<double>(w.value.begin(), w.value.end()));
+        g->setPen(QPen(colourOf(EquationKind::Polytropa), 2));
+        g->setData(QVector<double>(w.phi.begin(), w.phi.end()), QVector<double>(w.value.begin(), w.value.end()));
     }
+    fitAxes(m_flowPlot, QCPRange(0, 1.5), QCPRange(0, 1000));
+    fitAxes(m_workPlot, QCPRange(0, 1.5), QCPRange(0, 1.5));
     for (QCustomPlot* p : {m_flowPlot, m_workPlot}) {
-        p->rescaleAxes();
+        fitLegend(p);
         p->replot(QCustomPlot::rpQueuedReplot);
     }
 }

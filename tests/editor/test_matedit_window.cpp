@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QtTest>
+#include <qcustomplot.h>
 #include <cmath>
 
 using namespace prolis;
@@ -66,6 +69,7 @@ private slots:
     void highlightIsTheForm();
     void declinedImportChangesNothing();
     void fitsSmallScreen();
+    void plotsReadable();
 };
 
 void TestMatEditWindow::typeInAndSave() {
@@ -264,7 +268,19 @@ void TestMatEditWindow::fitMeasuredCurve() {
     w.FitCurve();
     const QStringList lines = w.fitLines();
     QCOMPARE(lines.size(), 5);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("Polytropa: R² = 1,000000")), qPrintable(lines[0]));
+    // Four significant digits in the list, all of them in the tooltip.
+    QVERIFY2(lines[0].startsWith(QStringLiteral("Polytropa: R² = 1, max. odchylka ")), qPrintable(lines[0]));
+    const QRegularExpression number(QStringLiteral("\\d+(,\\d+)?"));
+    for (const QString& line : lines)
+        for (const QRegularExpressionMatch& m : number.globalMatch(line)) {
+            QString digits = m.captured().remove(QLatin1Char(','));
+            while (digits.startsWith(QLatin1Char('0')))
+                digits.remove(0, 1);
+            QVERIFY2(digits.size() <= 4, qPrintable(line));
+        }
+    auto* list = test::child<QListWidget>(&w, "Prolozeni");
+    QVERIFY2(list->item(1)->toolTip().contains(QRegularExpression(QStringLiteral("odchylka \\d+,\\d{6,}"))),
+             qPrintable(list->item(1)->toolTip()));
     QVERIFY(w.flowCurveNames().contains(QStringLiteral("Polytropa (proložení)")));
     w.tickFit(2, false); // Polynom 5 st. not taken
     w.TakeFits();
@@ -408,6 +424,62 @@ void TestMatEditWindow::fitsSmallScreen() {
     // Every button has its key.
     for (QPushButton* b : w.findChildren<QPushButton*>())
         QVERIFY2(b->text().contains(QLatin1Char('&')), qPrintable(b->text()));
+}
+
+void TestMatEditWindow::plotsReadable() {
+    // At 1024 x 768: an empty plot keeps its size and a range of its own
+    // (not the last material's); curves have room around them; every legend
+    // entry is whole; the list writes its numbers as the form does.
+    RecordingUi ui;
+    OpenEditor e;
+    TMatEdit& w = e.window;
+    w.resize(1004, 728);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* sigma = w.findChild<QCustomPlot*>(QStringLiteral("GrafSigma"));
+    QVERIFY(w.OpenMaterial(1));
+    w.TypeField("rm", "600,5");
+    ui.answers = {Answer::Yes, Answer::Yes};
+    QVERIFY2(w.SaveMaterial(), qPrintable(ui.texts().join('|')));
+    auto* list = w.findChild<QTableWidget*>(QStringLiteral("Materialy"));
+    QStringList rm;
+    for (int row = 0; row < list->rowCount(); ++row)
+        rm << list->item(row, 1)->text();
+    QVERIFY2(rm.contains(QStringLiteral("600,5")), qPrintable(rm.join(' ')));
+    QString text;
+    for (int i = 1; i <= 25; ++i)
+        text += QStringLiteral("%1;%2\n").arg(0.05 * i).arg(1000 * std::pow(0.05 * i, 0.167) + (i % 3), 0, 'f', 1);
+    QVERIFY(w.PasteCurve(text.replace(QLatin1Char('.'), QLatin1Char(','))));
+    w.FitCurve();
+    sigma->replot();
+    // Room around the curves: no point on the frame.
+    const QCPRange x = sigma->xAxis->range(), y = sigma->yAxis->range();
+    for (int g = 0; g < sigma->graphCount(); ++g)
+        for (auto it = sigma->graph(g)->data()->begin(); it != sigma->graph(g)->data()->end(); ++it) {
+            QVERIFY2(it->key > x.lower && it->key < x.upper, qPrintable(QString::number(it->key)));
+            QVERIFY2(it->value > y.lower && it->value < y.upper, qPrintable(QString::number(it->value)));
+        }
+    // Each legend entry as wide as its name and its line.
+    QCPLegend* legend = sigma->legend;
+    QVERIFY(legend->itemCount() >= 5);
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i));
+        const int needed = QFontMetrics(legend->font()).horizontalAdvance(item->plottable()->name()) +
+                           legend->iconSize().width() + legend->iconTextPadding();
+        QVERIFY2(item->rect().width() >= needed && item->outerRect().right() <= sigma->width(),
+                 qPrintable(item->plottable()->name()));
+    }
+    // Nový: the plot as large as before, a range of its own, ticks apart.
+    const QSize size = sigma->axisRect()->rect().size();
+    ui.answers = {Answer::Yes};
+    w.NewMaterial();
+    sigma->replot();
+    QVERIFY2(sigma->axisRect()->rect().width() >= size.width() * 9 / 10,
+             qPrintable(QString::number(sigma->axisRect()->rect().width())));
+    QCOMPARE(sigma->xAxis->range().lower, 0.0);
+    QCOMPARE(sigma->xAxis->range().upper, 1.5);
+    QCOMPARE(sigma->yAxis->range().upper, 1000.0);
+    QVERIFY(sigma->xAxis->tickVector().size() <= 8);
 }
 
 QTEST_MAIN(TestMatEditWindow)
