@@ -11,6 +11,9 @@
 #include "widgets/WindowParts.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
 
 namespace prolis {
 
@@ -26,6 +29,19 @@ TProtlZpet::TProtlZpet(QWidget* owner, BackwardOutputs* outputs)
         [this](int row) { ListBox1Click(row); });
     for (QLabel* l : {m_ui->Label20, m_ui->Label21, m_ui->Label23, m_ui->Label24, m_ui->Label27})
         setButtonFaceBackground(l);
+    // "Uložit jako" as narrow as its two items and at the right of its
+    // column: shown beside the material rows, it leaves the name its line
+    // beside "Aktuální materiál :".
+    {
+        QGroupBox* group = m_ui->Ulozitjako;
+        const int right = group->x() + group->width();
+        const int needed = std::max({group->fontMetrics().horizontalAdvance(group->title()) + 16,
+                                     m_ui->Ulozitjako0->sizeHint().width() + 16,
+                                     m_ui->Ulozitjako1->sizeHint().width() + 16});
+        const int width = std::min(group->width(), needed);
+        group->setGeometry(right - width, group->y(), width, group->height());
+        m_frame->materialDisplay()->relayout();
+    }
 
     // Enter moves on: Edit1 ... Edit6, then "Výpočet".
     const QList<QLineEdit*> e = edits();

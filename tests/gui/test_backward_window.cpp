@@ -578,9 +578,8 @@ void TestBackwardWindow::keysAndEnter() {
 }
 
 void TestBackwardWindow::materialBesideUlozitJako() {
-    // "Uložit jako" narrows the material row: a name of every day length
-    // then takes one line of its own under the caption instead of wrapping
-    // beside it, and nothing overlaps.
+    // "Uložit jako" shown beside the material row: a name of every day
+    // length stays on the caption's line, whole, and nothing overlaps.
     RecordingUi ui;
     TProtlZpet w;
     w.show();
@@ -591,6 +590,7 @@ void TestBackwardWindow::materialBesideUlozitJako() {
         w.MaterialChosen(test::workedMaterial(20, name));
         const auto* label = child<QLabel>(&w, "Label30");
         QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(name));
+        QCOMPARE(label->y(), child<QLabel>(&w, "Label28")->y());
         QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(name), qPrintable(name));
         for (const char* other : {"Ulozitjako", "UlozitP", "Panel3", "Label28", "Label31", "Label29"})
             QVERIFY2(!label->geometry().intersects(child<QWidget>(&w, other)->geometry()),
