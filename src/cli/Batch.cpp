@@ -229,8 +229,12 @@ std::shared_ptr<const BatchRunner::Material> BatchRunner::material(const json::N
     std::shared_ptr<const Material> entry;
     std::string nameKey;
     if (by) {
-        nameKey =
-            (*by == MaterialBy::Name ? "n" : "i") + std::to_string(temperature) + ':' + key.toStdString();
+        // (Appended piece by piece: GCC 12 warns of an overlap that "literal
+        // + string" at -O3 cannot have.)
+        nameKey.push_back(*by == MaterialBy::Name ? 'n' : 'i');
+        nameKey += std::to_string(temperature);
+        nameKey += ':';
+        nameKey += key.toStdString();
         if (const auto it = m_byName.find(nameKey); it != m_byName.end()) entry = it->second;
     }
     if (!entry) {
