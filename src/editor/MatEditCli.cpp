@@ -144,7 +144,9 @@ int runCommandLine(const QStringList& args, QIODevice& out, QTextStream& err, co
         } catch (const Error& e) {
             throw Failure{DatabaseOrFile, errorDisplayText(e.message())};
         }
-        MaterialStore store(connection);
+        // With the settings: a save whose COMMIT loses its answer is read
+        // back on a new connection to tell what is true.
+        MaterialStore store(connection, s);
         try {
             // Every name checked before anything is written; then all the
             // files in one transaction, so a refusal leaves the database as

@@ -34,6 +34,15 @@ public:
     using SaveRefused::SaveRefused;
 };
 
+// The connection was lost while the server was committing a save, and the
+// server could not be asked afterwards whether it did: the exact message
+// says what to check. (When it could be asked, the save either returned as
+// done or raised the usual "nothing was saved".)
+class OutcomeUnknown : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 inline const QString MsgChangedMeanwhile =
     QStringLiteral("Materiál mezitím změnil jiný uživatel. Načtěte jej znovu.");
 inline QString msgDeletedMeanwhile(const QString& name) {

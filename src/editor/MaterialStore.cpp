@@ -4,6 +4,7 @@
 #include "db/StatementDeadline.h"
 #include "domain/DataFields.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -109,6 +110,13 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// COMMIT was sent and its answer never came: the server may have committed
+// or not (a server that stalled at that moment commits when it goes on).
+class CommitLost : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 bool connectionCut(const QString& code) {
     return code == u"2006" || code == u"2013";
 }
@@ -186,6 +194,7 @@ public:
         m_open = false;
         if (!m_c.database().commit()) {
             const QSqlError e = m_c.database().lastError();
+            if (connectionCut(e.nativeErrorCode())) throw CommitLost(e.text().trimmed());
             m_c.database().rollback();
             raise(e);
         }
@@ -225,6 +234,44 @@ template <class F> auto MaterialStore::written(F&& f) {
         const int ceiling = m_retry.backOffMs * (1 << std::min(attempt - 1, 4));
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::uniform_int_distribution<int>(ceiling / 4, ceiling)(random)));
+    }
+}
+
+template <class F, class Landed>
+auto MaterialStore::written(F&& f, Landed&& landed, const QString& what) {
+    try {
+        return written(std::forward<F>(f));
+    } catch (const CommitLost& lost) {
+        // Whether it landed is read back on a new connection (with
+        // wsrep_sync_wait a cluster's node answers after applying every
+        // commit); a server that does not answer leaves it unknown.
+        QElapsedTimer waited;
+        waited.start();
+        while (m_settings) {
+            decltype(landed()) result;
+            bool asked = false;
+            try {
+                m_connection.disconnect();
+                m_connection.connect(*m_settings);
+                result = landed();
+                asked = true;
+            } catch (const DatabaseError&) {
+                // Not yet: the server does not answer.
+            }
+            if (asked) {
+                if (result) return *result;
+                throw DatabaseError(QStringLiteral("Spojení s databází se přerušilo při potvrzení zápisu. Nic nebylo "
+                                                   "uloženo (ověřeno novým čtením databáze). (%1)")
+                                        .arg(lost.message()));
+            }
+            if (waited.elapsed() >= m_retry.outcomeSeconds * 1000LL) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        throw OutcomeUnknown(
+            QStringLiteral("Spojení s databází se přerušilo při potvrzení zápisu a databáze od té doby neodpovídá, "
+                           "takže nelze zjistit, zda zápis proběhl (%1). Až bude databáze dostupná, načtěte "
+                           "materiál znovu (F5) a zkontrolujte jeho hodnoty, než jej uložíte znovu. (%2)")
+                .arg(what, lost.message()));
     }
 }
 
@@ -434,13 +481,40 @@ int MaterialStore::saveIn(const std::optional<Material>& loaded, const Material&
     return id;
 }
 
+// Whether `edited` is what the database holds now: its id, or none.
+std::optional<int> MaterialStore::holds(const std::optional<Material>& loaded, const Material& edited) {
+    const std::optional<int> id =
+        loaded && loaded->id ? std::optional<int>(*loaded->id) : exactName(edited.nazev, 0, false);
+    if (!id) return std::nullopt;
+    const std::optional<Material> now = loadMaterial(*id);
+    if (!now || now->nazev != edited.nazev || records(*now) != records(edited)) return std::nullopt;
+    return id;
+}
+
 int MaterialStore::save(const std::optional<Material>& loaded, const Material& edited) {
-    return guardedCall([&] { return written([&] { return saveIn(loaded, edited); }); });
+    return guardedCall([&] {
+        return written([&] { return saveIn(loaded, edited); }, [&] { return holds(loaded, edited); },
+                       QStringLiteral("materiál „%1“").arg(edited.nazev));
+    });
 }
 
 QList<int> MaterialStore::saveAll(const QList<Save>& saves) {
+    // All of them landed, or none (one transaction).
+    const auto landed = [&]() -> std::optional<QList<int>> {
+        QList<int> ids;
+        for (const Save& s : saves) {
+            const std::optional<int> id = holds(s.loaded, s.edited);
+            if (!id) return std::nullopt;
+            ids << *id;
+        }
+        return ids;
+    };
+    QStringList names;
+    for (const Save& s : saves)
+        names << QStringLiteral("„%1“").arg(s.edited.nazev);
     return guardedCall([&] {
-        return written([&] {
+        return written(
+            [&] {
             QList<int> ids;
             for (const Save& s : saves) {
                 try {
@@ -453,14 +527,21 @@ QList<int> MaterialStore::saveAll(const QList<Save>& saves) {
                 }
             }
             return ids;
-        });
+            },
+            landed, QStringLiteral("import (%1)").arg(names.join(QStringLiteral(", "))));
     });
 }
 
 void MaterialStore::remove(const Material& loaded) {
     if (!loaded.id) return;
+    // Removed when it is gone.
+    const auto landed = [&]() -> std::optional<int> {
+        if (loadMaterial(*loaded.id)) return std::nullopt;
+        return 0;
+    };
     guardedCall([&] {
-        return written([&] {
+        return written(
+            [&] {
             run(m_connection, QStringLiteral("select id from materialy where id = ? for update"),
                 {*loaded.id});
             const std::optional<Material> now = loadMaterial(*loaded.id);
@@ -469,7 +550,8 @@ void MaterialStore::remove(const Material& loaded) {
             removeCombinations(*loaded.id);
             run(m_connection, QStringLiteral("delete from materialy where id = ?"), {*loaded.id});
             return 0;
-        });
+            },
+            landed, QStringLiteral("výmaz materiálu „%1“").arg(loaded.nazev));
     });
 }
 

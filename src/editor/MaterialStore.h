@@ -57,6 +57,9 @@ public:
         int attempts = 10;
         int lockWaitSeconds = 5;
         int backOffMs = 40;
+        // How long, after a connection lost during COMMIT, the store keeps
+        // trying to connect again and read back whether the save landed.
+        int outcomeSeconds = 20;
     };
     void setRetry(const Retry& r) { m_retry = r; }
     // The tries again so far (for the benchmark and the tests).
@@ -68,7 +71,13 @@ private:
     auto guardedCall(F&& f);
     template <class F>
     auto written(F&& f);
+    // `f` in a transaction; when the answer to its COMMIT is lost, `landed`
+    // (connected anew) tells whether the server committed it: its result,
+    // or none when nothing was written.
+    template <class F, class Landed>
+    auto written(F&& f, Landed&& landed, const QString& what);
     std::optional<Material> loadMaterial(int id);
+    std::optional<int> holds(const std::optional<Material>& loaded, const Material& edited);
     std::optional<int> exactName(const QString& name, int except, bool locking);
     int saveIn(const std::optional<Material>& loaded, const Material& edited);
     int allocate(const char* table);

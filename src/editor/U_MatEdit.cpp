@@ -509,6 +509,10 @@ bool TMatEdit::SaveMaterial() {
         warning(e.message()); // the form keeps the user's values
         RefreshList();
         return false;
+    } catch (const OutcomeUnknown& e) {
+        errorBox(errorDisplayText(e.message())); // not "nebyl uložen": nobody knows
+        RefreshList();
+        return false;
     } catch (const DatabaseError& e) {
         errorBox(QStringLiteral("Materiál nebyl uložen.\r") + errorDisplayText(e.message()));
         return false;

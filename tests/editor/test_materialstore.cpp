@@ -83,6 +83,8 @@ private slots:
     void serverGone();
     void importExport();
     void reconnectsAfterServerBack();
+    void commitWhoseAnswerIsLost_data();
+    void commitWhoseAnswerIsLost();
     void exactNames();
     void importAllOrNothing();
     void exportWithoutTemperatures();
@@ -432,6 +434,73 @@ void TestMaterialStore::reconnectsAfterServerBack() {
     proxy.setDown(false);
     QVERIFY(store.save(std::nullopt, newMaterial(QStringLiteral("Po výpadku"), {20})) > 0);
     QVERIFY(store.findByName(QStringLiteral("Po výpadku")));
+}
+
+void TestMaterialStore::commitWhoseAnswerIsLost_data() {
+    QTest::addColumn<bool>("delivered");  // the server got the COMMIT (and committed)
+    QTest::addColumn<bool>("serverGone"); // and answers nothing afterwards
+    QTest::addColumn<bool>("replacing");  // a save over a loaded material, else a new one
+    QTest::addColumn<QString>("outcome"); // saved, not saved, unknown
+    QTest::newRow("committed, new") << true << false << false << "saved";
+    QTest::newRow("committed, replacing") << true << false << true << "saved";
+    QTest::newRow("rolled back, new") << false << false << false << "not saved";
+    QTest::newRow("rolled back, replacing") << false << false << true << "not saved";
+    QTest::newRow("server silent") << true << true << false << "unknown";
+}
+
+// The connection is lost while the server commits: the store finds out on a
+// new connection what is true, and says "unknown" only when it cannot.
+void TestMaterialStore::commitWhoseAnswerIsLost() {
+    QFETCH(bool, delivered);
+    QFETCH(bool, serverGone);
+    QFETCH(bool, replacing);
+    QFETCH(QString, outcome);
+    test::FreezingProxy proxy(test::testDbSettings().Port);
+    ConnectionSettings s = editor();
+    s.Port = proxy.port();
+    MaterialConnection c;
+    c.setTimeouts(2, 1);
+    c.connect(s);
+    MaterialStore store(c, s);
+    MaterialStore::Retry retry;
+    retry.outcomeSeconds = 2;
+    store.setRetry(retry);
+    const QString name = QStringLiteral("Ztracené potvrzení %1").arg(QTest::currentDataTag());
+    std::optional<Material> loaded;
+    if (replacing) loaded = store.load(store.save(std::nullopt, newMaterial(name, {20})));
+    Material edited = newMaterial(name, {20, 300});
+    edited.id = loaded ? loaded->id : std::nullopt;
+    proxy.loseCommit(delivered, serverGone);
+    QString message;
+    std::optional<int> id;
+    try {
+        id = store.save(loaded, edited);
+    } catch (const OutcomeUnknown& e) {
+        message = QStringLiteral("unknown:") + e.message();
+    } catch (const DatabaseError& e) {
+        message = e.message();
+    }
+    proxy.setDown(false);
+    MaterialConnection reader;
+    reader.connect(editor());
+    MaterialStore direct(reader);
+    const std::optional<int> found = direct.findByName(name);
+    const std::optional<Material> now = found ? direct.load(*found) : std::nullopt;
+    if (outcome == u"saved") {
+        QVERIFY2(id, qPrintable(message));
+        QCOMPARE(now->temperatures.size(), 2);
+    } else if (outcome == u"not saved") {
+        QVERIFY(!id);
+        QVERIFY2(message.contains(QStringLiteral("Nic nebylo uloženo (ověřeno novým čtením databáze)")),
+                 qPrintable(message));
+        QCOMPARE(now ? now->temperatures.size() : 0, replacing ? 1 : 0);
+    } else {
+        QVERIFY(!id);
+        QVERIFY2(message.startsWith(QStringLiteral("unknown:Spojení s databází se přerušilo při potvrzení zápisu")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("nelze zjistit")), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("Nic nebylo uloženo")));
+    }
 }
 
 void TestMaterialStore::exactNames() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +41,16 @@ public:
     void trickle(int ms) { m_trickleMs = ms; }
     // The server goes away (true) or is back (false).
     void setDown(bool down) { m_down = down; }
+    // The answer to the client's next COMMIT is lost: the COMMIT reaches the
+    // server (`delivered`: it commits) or not (it rolls back when the
+    // connection goes), and the connection then goes silent. A new
+    // connection is relayed as usual, or refused (`serverGone`) as when the
+    // server stalled for good.
+    void loseCommit(bool delivered, bool serverGone) {
+        m_commitDelivered = delivered;
+        m_goneAfterCommit = serverGone;
+        m_loseCommit = true;
+    }
 
 private:
     void run() {
@@ -70,6 +81,16 @@ private:
                 continue;
             }
             if (m_frozen) {
+                // Silent; a new client (the same one connecting again) is
+                // relayed afresh, unless the server is gone.
+                pollfd l{m_listen, POLLIN, 0};
+                if (m_lostCommit && ::poll(&l, 1, 50) > 0) {
+                    closeBoth();
+                    m_frozen = false;
+                    m_lostCommit = false;
+                    if (m_goneAfterCommit) m_down = true;
+                    continue;
+                }
                 ::usleep(50000);
                 continue;
             }
@@ -90,6 +111,14 @@ private:
                     break;
                 }
                 if (slow) ::usleep(static_cast<useconds_t>(m_trickleMs) * 1000);
+                if (i == 0 && m_loseCommit && std::string_view(buf, static_cast<size_t>(n)).find("COMMIT") !=
+                                                  std::string_view::npos) {
+                    if (m_commitDelivered) (void)!::send(server, buf, static_cast<size_t>(n), MSG_NOSIGNAL);
+                    m_loseCommit = false;
+                    m_lostCommit = true;
+                    m_frozen = true;
+                    break;
+                }
                 (void)!::send(i == 0 ? server : client, buf, static_cast<size_t>(n), MSG_NOSIGNAL);
             }
         }
@@ -100,6 +129,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false}, m_frozen{false}, m_down{false};
+    std::atomic<bool> m_loseCommit{false}, m_lostCommit{false}, m_commitDelivered{false}, m_goneAfterCommit{false};
     std::atomic<int> m_trickleMs{0};
     std::thread m_thread;
 };
