@@ -511,7 +511,6 @@ bool TMatEdit::SaveMaterial() {
         return false;
     } catch (const OutcomeUnknown& e) {
         errorBox(errorDisplayText(e.message())); // not "nebyl uložen": nobody knows
-        RefreshList();
         return false;
     } catch (const DatabaseError& e) {
         errorBox(QStringLiteral("Materiál nebyl uložen.\r") + errorDisplayText(e.message()));
