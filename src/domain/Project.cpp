@@ -4,8 +4,13 @@
 #include "core/FileIo.h"
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
+#include "core/NumberText.h"
+#include "domain/BackwardCalc.h"
+#include "domain/ForwardCalc.h"
 
 #include <QSet>
+#include <cmath>
+#include <string_view>
 
 namespace prolis::project {
 
@@ -24,9 +29,113 @@ struct Refused {
     QString why;
 };
 
+// What a field of a record holds when Prolis wrote it: a name, a whole
+// number of degrees, a number with its unit (empty: not computed), a number
+// typed into a field with its unit, or the name of an equation or die.
+enum class Holds { Name, Degrees, Number, Typed, Equation, Die };
+struct FieldRule {
+    Holds holds;
+    const char* unit; // the text after the number ("" none)
+};
+
+FieldRule ruleOf(std::string_view name, bool summary) {
+    if (name == "Ocel") return {Holds::Name, ""};
+    if (name == "Teplota") return {Holds::Degrees, ""};
+    if (name == "Fce") return {Holds::Equation, ""};
+    if (name == "TypVypoctu") return {Holds::Die, ""};
+    if (summary) return {Holds::Number, ""};
+    static const std::array<std::pair<std::string_view, FieldRule>, 12> special{{
+        {"D0", {Holds::Typed, " mm"}},
+        {"h0", {Holds::Typed, " mm"}},
+        {"D1", {Holds::Typed, " mm"}},
+        {"D2", {Holds::Typed, " mm"}},
+        {"D3", {Holds::Typed, " mm"}},
+        {"L1", {Holds::Typed, " mm"}},
+        {"L3", {Holds::Typed, " mm"}},
+        {"d", {Holds::Typed, " mm"}},
+        {"H", {Holds::Typed, " mm"}},
+        {"Alfa2", {Holds::Typed, " °"}},
+        {"f1", {Holds::Typed, ""}},
+        {"f2", {Holds::Typed, ""}},
+    }};
+    for (const auto& [n, rule] : special)
+        if (n == name) return rule;
+    if (name == "f3") return {Holds::Typed, ""};
+    if (name.starts_with("Sigma") || name.starts_with("Tau")) return {Holds::Number, " MPa"};
+    if (name == "Aj" || name == "Aj1" || name == "Ajc") return {Holds::Number, " J/mm^3"};
+    if (name == "Ac") return {Holds::Number, " J"};
+    if (name == "F" || name == "Fmax") return {Holds::Number, " kN"};
+    return {Holds::Number, ""}; // material values, ratios, strains, f2str
+}
+
+// A text shown in a refusal: short, control characters as \uXXXX.
+QString shown(const QString& text) {
+    QString out;
+    for (QChar c : text.left(40))
+        out += c.unicode() < 0x20 || c.unicode() == 0x7F
+                   ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                   : QString(c);
+    return out;
+}
+
+// The first half of a surrogate pair without its other half, as 4 hex digits.
+QString loneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return {};
+}
+
+bool isNumber(const QString& text) {
+    double v = 0;
+    return tryTextToFloat(text, v) && std::isfinite(v);
+}
+
+// Why a field's text is not one Prolis writes there; empty when it is.
+QString fieldProblem(std::string_view name, const QString& text, bool summary, bool forward) {
+    const FieldRule rule = ruleOf(name, summary);
+    const QString unit = QString::fromUtf8(rule.unit);
+    switch (rule.holds) {
+    case Holds::Name: // whatever the database holds
+        return {};
+    case Holds::Degrees: {
+        int t = 0;
+        if (tryTextToInt(text, t) && t >= -32768 && t <= 32767 && text == QString::number(t)) return {};
+        return QStringLiteral("není celé číslo stupňů −32768 až 32767");
+    }
+    case Holds::Equation:
+        for (int k = -1; k < 4; ++k)
+            if (text == (forward ? fwd::equationName(EquationKind(k)) : bwd::equationName(EquationKind(k))))
+                return {};
+        return QStringLiteral("není název rovnice přetvárného odporu");
+    case Holds::Die:
+        for (int k = -1; k < 2; ++k)
+            if (text == fwd::dieTypeName(fwd::DieType(k))) return {};
+        return QStringLiteral("není typ výpočtu");
+    case Holds::Number:
+    case Holds::Typed: {
+        if (text.isEmpty() && (rule.holds == Holds::Number || name == "Alfa2")) return {}; // not computed
+        if (!text.endsWith(unit)) return QStringLiteral("nekončí jednotkou „%1“").arg(unit.trimmed());
+        const QString number = text.left(text.size() - unit.size());
+        // An angle not used (the die without a cone) stands empty before its unit.
+        if (name == "Alfa2" && number.isEmpty()) return {};
+        if (!isNumber(number))
+            return unit.isEmpty() ? QStringLiteral("není číslo") : QStringLiteral("není číslo s jednotkou „%1“").arg(unit.trimmed());
+        return {};
+    }
+    }
+    return {};
+}
+
 template <size_t N>
 std::array<QString, N> readTexts(const json::Document& doc, const json::Node& object,
-                                 const std::array<const char*, N>& names, const QString& where) {
+                                 const std::array<const char*, N>& names, const QString& where, bool summary,
+                                 bool forward) {
     if (object.kind != json::Node::Object) throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
     std::array<QString, N> texts;
     std::array<bool, N> seen{};
@@ -41,6 +150,13 @@ std::array<QString, N> readTexts(const json::Document& doc, const json::Node& ob
             throw Refused{QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key)};
         seen[i] = true;
         texts[i] = json::Document::stringOf(m);
+        // A lone half of a surrogate pair is no character: it would come
+        // back as U+FFFD and the file would not be what was read.
+        if (!texts[i].isValidUtf16())
+            throw Refused{QStringLiteral("%1: pole „%2“ obsahuje osamocenou polovinu znaku (\\u%3).")
+                              .arg(where, key, loneSurrogate(texts[i]))};
+        if (const QString problem = fieldProblem(names[i], texts[i], summary, forward); !problem.isEmpty())
+            throw Refused{QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i]))};
     });
     for (size_t i = 0; i < N; ++i)
         if (!seen[i])
@@ -152,8 +268,8 @@ ReadProject readProject(const QByteArray& bytes, const QString& source) {
                 if (++n > MaxEntries) throw Refused{MsgTooManyEntries};
                 if (key == u"forward") {
                     fwd::Souhrn r;
-                    r.f =
-                        readTexts(doc, item, fwd::fieldNames(), QStringLiteral("dopředný výpočet %1").arg(n));
+                    r.f = readTexts(doc, item, fwd::fieldNames(), QStringLiteral("dopředný výpočet %1").arg(n),
+                                    false, true);
                     p.forward.append(r);
                     return;
                 }
@@ -177,8 +293,9 @@ ReadProject readProject(const QByteArray& bytes, const QString& source) {
                 if (!record || !row)
                     throw Refused{QStringLiteral("%1: chybí „record“ nebo „row“.").arg(where)};
                 bwd::Entry e;
-                e.record.f = readTexts(doc, *record, bwd::fieldNames(), where);
-                e.row.f = readTexts(doc, *row, bwd::summaryFieldNames(), where + QStringLiteral(" (souhrn)"));
+                e.record.f = readTexts(doc, *record, bwd::fieldNames(), where, false, false);
+                e.row.f = readTexts(doc, *row, bwd::summaryFieldNames(), where + QStringLiteral(" (souhrn)"), true,
+                                    false);
                 p.backward.append(e);
             });
         });

@@ -1,9 +1,11 @@
 // The journal of a running Prolis: kept whole, offered back only when its
 // program is gone, set aside keeping the last five, a failing write told once.
 #include "domain/Journal.h"
+#include "support/Records.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <QtTest>
 #include <csignal>
 #include <sys/wait.h>
@@ -15,9 +17,8 @@ using namespace prolis::journal;
 namespace {
 project::Project sample(const QString& steel) {
     project::Project p;
-    fwd::Souhrn r;
+    fwd::Souhrn r = test::forwardRecord(QStringLiteral("forward-cone"));
     r[fwd::Field::Ocel] = steel;
-    r[fwd::Field::Teplota] = QStringLiteral("20 °C");
     p.forward = {r};
     return p;
 }

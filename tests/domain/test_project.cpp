@@ -1,7 +1,10 @@
 // Project files: both units' records read back exactly as written, and every
 // file that is not one refused in Czech, naming the file.
 #include "domain/Project.h"
+#include "support/Records.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace prolis;
@@ -10,19 +13,13 @@ using namespace prolis::project;
 namespace {
 Project sample() {
     Project p;
-    fwd::Souhrn f;
-    for (size_t i = 0; i < fwd::FieldCount; ++i)
-        f.f[i] = QStringLiteral("%1,5 MPa").arg(i);
+    fwd::Souhrn f = test::forwardRecord(QStringLiteral("forward-cone"));
+    // A name as a database may hold it: quotes, a backslash, accents, a line
+    // break, a character beyond the 16 bits.
     f[fwd::Field::Ocel] = QStringLiteral("C45 \"12 050\" \\ žluťoučký\r\n😀");
-    f[fwd::Field::TauRoFi2] = QString(); // not computed
-    p.forward = {f, f};
-    p.forward[1][fwd::Field::Teplota] = QStringLiteral("200 °C");
-    bwd::Entry e;
-    for (size_t i = 0; i < bwd::FieldCount; ++i)
-        e.record.f[i] = QStringLiteral("b%1").arg(i);
-    for (size_t i = 0; i < bwd::SummaryFieldCount; ++i)
-        e.row.f[i] = QStringLiteral("r%1").arg(i);
-    p.backward = {e};
+    p.forward = {f, test::forwardRecord(QStringLiteral("forward-without-cone"))};
+    p.forward[1][fwd::Field::Teplota] = QStringLiteral("200");
+    p.backward = {bwd::Entry{test::backwardRecord(), test::summaryRows().first()}};
     return p;
 }
 } // namespace
@@ -73,12 +70,47 @@ void TestProject::refusals_data() {
     QTest::newRow("forward not an array")
         << QByteArray(R"({"format": "prolis-project", "version": 1, "forward": {}})")
         << "„forward“ musí být pole.";
+    const fwd::Souhrn cone = test::forwardRecord(QStringLiteral("forward-cone"));
+    const auto quoted = [](const QString& t) { return QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact).mid(1).chopped(1); };
     QByteArray number = good;
-    number.replace("\"1,5 MPa\"", "1.5");
+    number.replace("\"Rm\": " + quoted(cone[fwd::Field::Rm]), "\"Rm\": 1.5");
     QTest::newRow("a number for a text") << number << "dopředný výpočet 1: pole „Rm“ musí být text.";
     QByteArray missing = good;
     missing.replace("\"Rm\"", "\"Rx\"");
     QTest::newRow("an unknown field") << missing << "dopředný výpočet 1: neznámé pole „Rx“.";
+    // Texts Prolis could not have written: refused with the entry and the
+    // field, before any output chokes on them.
+    const auto edited = [&](const char* field, const QString& from, const QString& to) {
+        QByteArray b = good;
+        const QByteArray was = "\"" + QByteArray(field) + "\": " + quoted(from);
+        Q_ASSERT(b.contains(was));
+        b.replace(was, "\"" + QByteArray(field) + "\": " + quoted(to));
+        return b;
+    };
+    const bwd::SouhrnVysl row = test::summaryRows().first();
+    const QString f = row[bwd::SummaryField::F];
+    QTest::newRow("F of a summary row not a number")
+        << edited("F", f, QStringLiteral("C45\u0001"))
+        << "zpětný výpočet 1 (souhrn): pole „F“ není číslo (je zde „C45\\u0001“).";
+    const QString t = cone[fwd::Field::Teplota];
+    for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("inf"), QStringLiteral("20,5"),
+                               QStringLiteral("99999")})
+        QTest::addRow("temperature \"%s\"", qPrintable(bad))
+            << edited("Teplota", t, bad)
+            << QStringLiteral("dopředný výpočet 1: pole „Teplota“ není celé číslo stupňů −32768 až 32767 (je zde „%1“).")
+                   .arg(bad);
+    QTest::newRow("a stress without its unit")
+        << edited("SigmaP3", cone[fwd::Field::SigmaP3], QStringLiteral("1960,00"))
+        << "dopředný výpočet 1: pole „SigmaP3“ nekončí jednotkou „MPa“";
+    QTest::newRow("a force that is no number")
+        << edited("F", cone[fwd::Field::F], QStringLiteral("x kN")) << "pole „F“ není číslo s jednotkou „kN“";
+    QTest::newRow("an equation Prolis has not")
+        << edited("Fce", cone[fwd::Field::Fce], QStringLiteral("kubická")) << "pole „Fce“ není název rovnice";
+    // A lone half of a surrogate pair, as a material file refuses it.
+    QTest::newRow("lone surrogate") << QByteArray(good).replace("\"Ocel\": \"", "\"Ocel\": \"A\\ud800B")
+                                    << "pole „Ocel“ obsahuje osamocenou polovinu znaku (\\ud800).";
+    QTest::newRow("lone low surrogate") << QByteArray(good).replace("\"Ocel\": \"", "\"Ocel\": \"\\uDFFa")
+                                        << "obsahuje osamocenou polovinu znaku (\\udffa).";
     QTest::newRow("a backward entry without its row")
         << QByteArray(R"({"format": "prolis-project", "version": 1, "backward": [{"record": {}}]})")
         << "zpětný výpočet 1: chybí „record“ nebo „row“.";
