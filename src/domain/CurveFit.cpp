@@ -519,7 +519,20 @@ Fit fitPolytropa(const QList<Point>& points, const Options& o) {
             best.cClamped = true; // the data asked for a negative offset
         }
     }
-    if (!best.rising || b <= LowestB * 1.001) {
+    // At the lowest exponent the curve may be a hardening law with that very
+    // exponent (taken: it explains the points far better than a constant)
+    // or one that does not rise (refused: no better than a constant).
+    bool atLowest = false;
+    if (best.rising && b <= LowestB * 1.001) {
+        double mean = 0, flat = 0;
+        for (double v : y)
+            mean += v / static_cast<double>(n);
+        for (double v : y)
+            flat += (v - mean) * (v - mean);
+        atLowest = flat > 0 && best.residual <= 0.25 * flat;
+        if (atLowest) b = LowestB;
+    }
+    if (!best.rising || (b <= LowestB * 1.001 && !atLowest)) {
         f.reason = QStringLiteral("naměřené σp s rostoucím φ neroste (exponent b by byl nejvýše 0,0001), "
                                   "Polytropa a·φ^b + c s a > 0 a b > 0 křivku nepopíše.");
         return f;
@@ -550,6 +563,7 @@ Fit fitPolytropa(const QList<Point>& points, const Options& o) {
     const double a = best.a * scale * std::exp(-b * lnMax);
     const double c = best.c * scale;
     if (b >= 1) f.notes << QStringLiteral("b = 1 (horní mez)");
+    if (b <= LowestB) f.notes << QStringLiteral("b = 0,0001 (dolní mez)");
     if (best.cClamped && c == 0) f.notes << QStringLiteral("c = 0 (dolní mez; křivka by chtěla záporné c)");
     // Its work law follows exactly: ∫₀^φ (a·x^b + c) dx.
     f.laws = {{false, columnsOf(DataGroup::Polytropa), {a, b, c}},

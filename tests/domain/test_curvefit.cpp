@@ -43,6 +43,7 @@ private slots:
     void laboratoryCurves();
     void yieldDrop();
     void flatCurve();
+    void exponentAtItsLowestBound();
     void notConverged();
 };
 
@@ -380,6 +381,28 @@ void TestCurveFit::flatCurve() {
     const std::optional<Quality> q = quality(points, [](double) { return 501; });
     QVERIFY(q);
     QCOMPARE(q->r2, 0.0);
+}
+
+void TestCurveFit::exponentAtItsLowestBound() {
+    // A pure power law whose exponent is the lowest the fit allows is a
+    // hardening law like any other: fitted, with the bound noted. A flat
+    // curve with a little noise stays refused.
+    const QList<Point> points = sampled([](double x) { return 700 * std::pow(x, 1e-4); }, 0.05, 1.4, 40);
+    Options noC;
+    noC.polytropaC = false;
+    for (const Options& o : {Options{}, noC}) {
+        const Fits r = fitAll(points, o);
+        const Fit& p = r.of(FitKind::Polytropa);
+        QVERIFY2(p.made(), qPrintable(p.reason));
+        const Data d = r.constants();
+        QVERIFY2(near(d.pol_a, 700, 1e-9) && d.pol_b == 1e-4 && d.pol_c == 0,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
+        QVERIFY(p.notes.contains(QStringLiteral("b = 0,0001 (dolní mez)")));
+    }
+    QList<Point> noisy;
+    for (int i = 1; i <= 30; ++i)
+        noisy.append({0.04 * i, 500 + ((i * 37) % 7 - 3) * 0.5});
+    QVERIFY(!fitAll(noisy, {}).of(FitKind::Polytropa).made());
 }
 
 void TestCurveFit::notConverged() {
