@@ -31,6 +31,15 @@ QString czechReason(const QString& reason) {
 FileRead readBoundedFile(const QString& path, qint64 maxBytes) {
     FileRead r;
     const QFileInfo info(path);
+    if (!path.isEmpty() && !info.exists() && info.isSymLink()) {
+        // A link that leads nowhere or round in a circle is there, but
+        // cannot be read: the system's reason says which.
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        r.problem = FileRead::Unreadable;
+        r.reason = czechReason(f.errorString());
+        return r;
+    }
     if (path.isEmpty() || !info.exists()) {
         r.problem = FileRead::Missing;
         return r;

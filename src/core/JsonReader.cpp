@@ -238,7 +238,11 @@ bool Document::parse(std::string_view text, QString* error) {
         if (m_pos != m_text.size()) fail("text za hodnotou");
     }
     if (m_error) {
-        if (error) *error = QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1);
+        // A text cut short fails at its end: said so, not a byte past it.
+        if (error)
+            *error = m_pos >= m_text.size()
+                         ? QStringLiteral("%1 (text končí po bajtu %2)").arg(QString::fromUtf8(m_error)).arg(m_text.size())
+                         : QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1);
         return false;
     }
     return true;

@@ -307,7 +307,7 @@ void TestBatch::malformedLines_data() {
     QTest::newRow("no JSON") << QByteArray("D0=30") << QByteArray("null")
                              << "Řádek není platný JSON: nečekaný znak (bajt 1).";
     QTest::newRow("cut short") << QByteArray(R"({"id": 1, "command": "forw)") << QByteArray("null")
-                               << "Řádek není platný JSON: neplatný řetězec (bajt 27).";
+                               << "Řádek není platný JSON: neplatný řetězec (text končí po bajtu 26).";
     QTest::newRow("two values") << QByteArray("{} {}") << QByteArray("null")
                                 << "Řádek není platný JSON: text za hodnotou (bajt 4).";
     QTest::newRow("not UTF-8") << QByteArray("{\"id\": \"\xe9\"}") << QByteArray("null")

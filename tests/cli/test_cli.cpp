@@ -686,6 +686,18 @@ void TestCli::materialFileBounds() {
     const Result large = run({"flow", "--material-file", big, "--equation", "0", "--phi", "1"});
     QCOMPARE(large.code, 2);
     QVERIFY(large.err.endsWith(QStringLiteral("je větší než 1 MiB.\n")));
+    // Messages that name the true cause: a link in a circle is there but
+    // cannot be read; a file cut short ends where it ends, not a byte past.
+    const QString loop = m_dir->filePath(QStringLiteral("loop.prolis"));
+    QVERIFY(QFile::link(loop, loop));
+    const Result circle = run({"project", loop});
+    QCOMPARE(circle.code, 3);
+    QCOMPARE(circle.err, QStringLiteral("Soubor %1 nelze číst: příliš mnoho symbolických odkazů.\n").arg(loop));
+    const QString cut = writeFile(QStringLiteral("cut.prolis"), QByteArray("{\"format\"").append(QByteArray(991, ' ')));
+    const Result shortFile = run({"project", cut});
+    QCOMPARE(shortFile.code, 1);
+    QVERIFY2(shortFile.err.contains(QStringLiteral("chybí dvojtečka (text končí po bajtu 1000)")),
+             qPrintable(shortFile.err));
 }
 
 void TestCli::oneMessageLine_data() {
