@@ -8,23 +8,33 @@
 namespace prolis {
 
 QString czechReason(const QString& reason) {
-    static const QList<std::pair<QLatin1StringView, QString>> known{
-        {QLatin1StringView("Permission denied"), QStringLiteral("chybí oprávnění")},
-        {QLatin1StringView("Operation not permitted"), QStringLiteral("operace není povolena")},
-        {QLatin1StringView("Read-only file system"), QStringLiteral("systém souborů je jen pro čtení")},
-        {QLatin1StringView("No space left on device"), QStringLiteral("disk je plný")},
-        {QLatin1StringView("Disk full"), QStringLiteral("disk je plný")},
-        {QLatin1StringView("Disk quota exceeded"), QStringLiteral("překročena kvóta disku")},
-        {QLatin1StringView("No such file or directory"), QStringLiteral("soubor nebo složka neexistuje")},
-        {QLatin1StringView("Is a directory"), QStringLiteral("je to složka")},
-        {QLatin1StringView("Not a directory"), QStringLiteral("cesta vede přes soubor, ne přes složku")},
-        {QLatin1StringView("No file name"), QStringLiteral("chybí název souboru")},
-        {QLatin1StringView("File name too long"), QStringLiteral("název souboru je příliš dlouhý")},
-        {QLatin1StringView("Too many levels of symbolic links"), QStringLiteral("příliš mnoho symbolických odkazů")},
+    // The C library's texts in English and, under a Czech locale, in its
+    // own Czech: the same words whatever the locale.
+    struct Known {
+        const char* english;
+        const char* localised;
+        QString czech;
+    };
+    static const QList<Known> known{
+        {"Permission denied", "Operace zamítnuta", QStringLiteral("chybí oprávnění")},
+        {"Operation not permitted", "Operace není povolena", QStringLiteral("operace není povolena")},
+        {"Read-only file system", "Systém souborů je pouze pro čtení", QStringLiteral("systém souborů je jen pro čtení")},
+        {"No space left on device", "Na zařízení není volné místo", QStringLiteral("disk je plný")},
+        {"Disk full", "", QStringLiteral("disk je plný")},
+        {"Disk quota exceeded", "Překročena disková kvóta", QStringLiteral("překročena kvóta disku")},
+        {"No such file or directory", "Adresář nebo soubor neexistuje", QStringLiteral("soubor nebo složka neexistuje")},
+        {"Is a directory", "je adresářem", QStringLiteral("je to složka")},
+        {"Not a directory", "není adresářem", QStringLiteral("cesta vede přes soubor, ne přes složku")},
+        {"No file name", "", QStringLiteral("chybí název souboru")},
+        {"File name too long", "Příliš dlouhé jméno souboru", QStringLiteral("název souboru je příliš dlouhý")},
+        {"Too many levels of symbolic links", "Příliš mnoho úrovní symbolických odkazů",
+         QStringLiteral("příliš mnoho symbolických odkazů (odkaz v kruhu?)")},
     };
     const QString r = reason.trimmed();
-    for (const auto& [english, czech] : known)
-        if (r.compare(english, Qt::CaseInsensitive) == 0) return czech;
+    for (const Known& k : known)
+        if (r.compare(QLatin1String(k.english), Qt::CaseInsensitive) == 0 ||
+            (*k.localised && r.compare(QString::fromUtf8(k.localised), Qt::CaseInsensitive) == 0))
+            return k.czech;
     return reason;
 }
 

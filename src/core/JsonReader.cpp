@@ -260,6 +260,17 @@ const Node* Document::member(const Node& object, std::string_view name) const {
     return found;
 }
 
+namespace {
+// UTF-8 to UTF-16 keeping every character: QString::fromUtf8 drops a
+// leading U+FEFF as if it were a byte-order mark, but inside a JSON string
+// it is a character of the text (a name beginning with it is another name).
+QString utf8(const char* data, qsizetype size) {
+    if (size >= 3 && data[0] == '\xEF' && data[1] == '\xBB' && data[2] == '\xBF')
+        return QChar(0xFEFF) + QString::fromUtf8(data + 3, size - 3);
+    return QString::fromUtf8(data, size);
+}
+} // namespace
+
 QString Document::decode(std::string_view raw, bool escaped) {
     if (!escaped) {
         // Field texts are mostly ASCII, which reads faster as Latin-1.
@@ -267,7 +278,7 @@ QString Document::decode(std::string_view raw, bool escaped) {
         for (const char c : raw)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         return ascii ? QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()))
-                     : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+                     : utf8(raw.data(), static_cast<qsizetype>(raw.size()));
     }
     QString out;
     out.reserve(static_cast<qsizetype>(raw.size()));
@@ -275,7 +286,7 @@ QString Document::decode(std::string_view raw, bool escaped) {
     while (i < raw.size()) {
         const size_t slash = raw.find('\\', i);
         const size_t plainEnd = slash == std::string_view::npos ? raw.size() : slash;
-        out += QString::fromUtf8(raw.data() + i, static_cast<qsizetype>(plainEnd - i));
+        out += utf8(raw.data() + i, static_cast<qsizetype>(plainEnd - i));
         if (slash == std::string_view::npos) break;
         const char e = raw[slash + 1];
         i = slash + 2;

@@ -47,24 +47,19 @@ struct Members {
 
 bool numberOf(const json::Node& n, double& value) {
     if (n.kind != json::Node::Number) return false;
+    // Beyond the largest double, or below the smallest (1e-400 would read as
+    // 0, a temperature of 0 °C): no number any double holds.
     const auto r = std::from_chars(n.text.data(), n.text.data() + n.text.size(), value);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Below the smallest double: zero; beyond the largest: no number.
-        const size_t e = n.text.find_first_of("eE");
-        if (e != std::string_view::npos && n.text.substr(e + 1, 1) == "-") {
-            value = 0.0;
-            return true;
-        }
-        return false;
-    }
     return r.ec == std::errc() && std::isfinite(value);
 }
 
 double number(const Members& m, const QString& key, const QString& source) {
     const json::Node* v = m[key];
-    if (!v || v->kind == json::Node::Null) return 0.0;
+    if (!v) return 0.0;
     double d = 0;
-    if (!numberOf(*v, d))
+    // null is no number (an omitted key is 0); nor is a text that underflows
+    // to 0 though it has a digit other than 0 (1e-400).
+    if (v->kind == json::Node::Null || !numberOf(*v, d))
         throw ConvertError(
             QStringLiteral("Soubor materiálu '%1': klíč \"%2\" nemá číselnou hodnotu").arg(source, key));
     return d;
@@ -79,7 +74,7 @@ void numbers(Data& target, QList<DataField>::const_iterator first, QList<DataFie
     for (auto f = first; f != last; ++f)
         *f->in(target) = 0.0;
     const json::Node* v = m[key];
-    if (!v || v->kind == json::Node::Null) return;
+    if (!v) return;
     qsizetype count = 0;
     if (v->kind == json::Node::Array) doc.forEach(*v, [&](const json::Node&) { ++count; });
     if (v->kind != json::Node::Array || count > n)
@@ -89,7 +84,7 @@ void numbers(Data& target, QList<DataField>::const_iterator first, QList<DataFie
     auto f = first;
     doc.forEach(*v, [&](const json::Node& item) {
         double d = 0;
-        if (item.kind != json::Node::Null && !numberOf(item, d))
+        if (item.kind == json::Node::Null || !numberOf(item, d))
             throw ConvertError(
                 QStringLiteral("Soubor materiálu '%1': klíč \"%2\" musí být pole čísel").arg(source, key));
         *(f++)->in(target) = d;
@@ -128,7 +123,8 @@ void writeDataMembers(JsonWriter& w, const Data& d) {
 Data dataFromJson(const QByteArray& text, const QString& source) {
     json::Document doc;
     QString error;
-    if (!doc.parse(std::string_view(text.constData(), static_cast<size_t>(text.size())), &error))
+    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!doc.parse(std::string_view(text.constData() + start, static_cast<size_t>(text.size() - start)), &error))
         throw ConvertError(QStringLiteral("Soubor materiálu '%1' není platný JSON: %2").arg(source, error));
     return dataFromJson(doc, doc.root(), source);
 }
@@ -143,7 +139,7 @@ Data dataFromJson(const json::Document& doc, const json::Node& object, const QSt
     for (auto f = fields.cbegin(); f != fields.cend(); ++f) {
         switch (f->kind) {
         case FieldKind::Text:
-            if (const json::Node* name = m[f->key]; name && name->kind != json::Node::Null) {
+            if (const json::Node* name = m[f->key]) {
                 if (name->kind != json::Node::String)
                     throw ConvertError(QStringLiteral("Soubor materiálu '%1': klíč \"%2\" musí být text")
                                            .arg(source, f->key));

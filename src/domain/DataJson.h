@@ -18,7 +18,9 @@ void writeData(JsonWriter& w, const Data& d);
 // The same members into an object the caller opened (and closes).
 void writeDataMembers(JsonWriter& w, const Data& d);
 
-// Reads a material file's text. Omitted keys read as 0 or empty text; a
+// Reads a material file's text (a leading UTF-8 byte-order mark, as some
+// editors write, is passed over). Omitted keys read as 0 or empty text
+// (null is no value: refused, as is a number no double holds); a
 // temperature outside -32768..32767 raises RangeError; malformed JSON, a key
 // given twice or a value of the wrong kind raise ConvertError naming
 // `source` (and for malformed JSON the byte).

@@ -13,7 +13,10 @@ MaterialFile readMaterialFile(const QString& path) {
     if (!file) return {std::nullopt, readFailure(path, file, MaxMaterialFileSize), true};
     json::Document doc;
     QString error;
-    if (!doc.parse(std::string_view(file.bytes.constData(), static_cast<size_t>(file.bytes.size())), &error))
+    // Saved again by an editor that marks UTF-8 with a byte-order mark.
+    const qsizetype start = file.bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!doc.parse(std::string_view(file.bytes.constData() + start, static_cast<size_t>(file.bytes.size() - start)),
+                   &error))
         return {std::nullopt, QStringLiteral("Soubor %1 není platný JSON: %2.").arg(path, error)};
     QList<Data> list;
     try {
@@ -23,9 +26,7 @@ MaterialFile readMaterialFile(const QString& path) {
             list.append(dataFromJson(doc, doc.root(), path));
     } catch (const RangeError&) {
         // Only a temperature can be out of the record's range.
-        return {std::nullopt, QStringLiteral("%1: teplota (klíč \"teplo\") je mimo rozsah záznamu materiálu, "
-                                             "nejvýše 32767 °C.")
-                                  .arg(path)};
+        return {std::nullopt, QStringLiteral("%1: teplota (klíč \"teplo\") musí být −273 až 32767 °C.").arg(path)};
     } catch (const Error& e) {
         // Every refusal names the file ("Range check error" alone would not).
         const QString why = errorDisplayText(e.message());

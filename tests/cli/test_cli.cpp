@@ -692,7 +692,8 @@ void TestCli::materialFileBounds() {
     QVERIFY(QFile::link(loop, loop));
     const Result circle = run({"project", loop});
     QCOMPARE(circle.code, 3);
-    QCOMPARE(circle.err, QStringLiteral("Soubor %1 nelze číst: příliš mnoho symbolických odkazů.\n").arg(loop));
+    QCOMPARE(circle.err,
+             QStringLiteral("Soubor %1 nelze číst: příliš mnoho symbolických odkazů (odkaz v kruhu?).\n").arg(loop));
     const QString cut = writeFile(QStringLiteral("cut.prolis"), QByteArray("{\"format\"").append(QByteArray(991, ' ')));
     const Result shortFile = run({"project", cut});
     QCOMPARE(shortFile.code, 1);

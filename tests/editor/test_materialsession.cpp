@@ -427,21 +427,30 @@ void TestMaterialSession::names() {
         escaped += c.unicode() < 0x20 || c.unicode() > 0x7E
                        ? QByteArray("\\u") + QByteArray::number(c.unicode(), 16).rightJustified(4, '0')
                        : QByteArray(1, char(c.unicode()));
-    QByteArray json = materialJson(stored("JMENO", {20}, 800));
-    json.replace("\"JMENO\"", "\"" + escaped + "\"");
-    QTemporaryDir dir;
-    const QString path = dir.filePath("m.json");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(json);
-    f.close();
-    const MaterialFile read = readMaterialFile(path);
-    if (refusal.isEmpty()) {
-        QVERIFY2(read.material, qPrintable(read.refusal));
-        QCOMPARE(read.material->nazev, name);
-    } else {
-        QVERIFY2(!read.material, qPrintable(read.material->nazev.toUtf8().toHex()));
-        QVERIFY2(read.refusal.contains(refusal), qPrintable(read.refusal));
+    // As escapes, and written as UTF-8 itself when JSON allows it (a leading
+    // U+FEFF must not be dropped as if it marked the encoding).
+    QList<QByteArray> forms{escaped};
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; }))
+        forms << name.toUtf8();
+    for (const QByteArray& form : forms) {
+        QByteArray json = materialJson(stored("JMENO", {20}, 800));
+        json.replace("\"JMENO\"", "\"" + form + "\"");
+        // A whole file marked as UTF-8 is read too.
+        json.prepend("\xEF\xBB\xBF");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("m.json");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        f.close();
+        const MaterialFile read = readMaterialFile(path);
+        if (refusal.isEmpty()) {
+            QVERIFY2(read.material, qPrintable(read.refusal));
+            QCOMPARE(read.material->nazev, name);
+        } else {
+            QVERIFY2(!read.material, qPrintable(read.material->nazev.toUtf8().toHex()));
+            QVERIFY2(read.refusal.contains(refusal), qPrintable(read.refusal));
+        }
     }
 }
 
@@ -513,10 +522,12 @@ void TestMaterialSession::importDeclinedChangesNothing() {
 void TestMaterialSession::importedTemperatureBeyondTheRecord_data() {
     QTest::addColumn<QByteArray>("teplo");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("40000") << QByteArray("40000")
-                           << "teplota (klíč \"teplo\") je mimo rozsah záznamu materiálu";
-    QTest::newRow("-40000") << QByteArray("-40000")
-                            << "teplota (klíč \"teplo\") je mimo rozsah záznamu materiálu";
+    // The range said as it is, whichever end is passed.
+    QTest::newRow("40000") << QByteArray("40000") << "teplota (klíč \"teplo\") musí být −273 až 32767 °C.";
+    QTest::newRow("-40000") << QByteArray("-40000") << "teplota (klíč \"teplo\") musí být −273 až 32767 °C.";
+    // A number no double holds (it would read as 0 °C) and null are no values.
+    QTest::newRow("1e-400") << QByteArray("1e-400") << "klíč \"teplo\" nemá číselnou hodnotu";
+    QTest::newRow("null") << QByteArray("null") << "klíč \"teplo\" nemá číselnou hodnotu";
     QTest::newRow("-300") << QByteArray("-300") << "Teplota -300 °C je pod absolutní nulou.";
     QTest::newRow("32767 is held") << QByteArray("32767") << "";
 }
@@ -540,8 +551,7 @@ void TestMaterialSession::importedTemperatureBeyondTheRecord() {
         QCOMPARE(int(import.material->temperatures.first().teplo), teplo.toInt());
     } else {
         QVERIFY(!import.material);
-        QVERIFY2(import.refusal.startsWith(path + ": ") && import.refusal.contains(refusal),
-                 qPrintable(import.refusal));
+        QVERIFY2(import.refusal.contains(path) && import.refusal.contains(refusal), qPrintable(import.refusal));
     }
 }
 
