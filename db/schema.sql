@@ -1,4 +1,5 @@
--- Material database of Prolis: the six tables the program reads.
+-- Material database of Prolis: the six tables the program reads, and the
+-- measured curves MatEdit keeps beside them (Prolis does not read them).
 -- The program only reads; keys and types beyond these names are free.
 SET NAMES utf8mb4;
 
@@ -95,4 +96,21 @@ CREATE TABLE spojeni (
   CONSTRAINT fk_spojeni_rovnice FOREIGN KEY (id_rovnice) REFERENCES rovnice (id),
   CONSTRAINT fk_spojeni_ppn FOREIGN KEY (id_ppn) REFERENCES ppn (id),
   CONSTRAINT fk_spojeni_ppol FOREIGN KEY (id_ppol) REFERENCES ppol (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The flow curve measured for a material at a temperature, kept by MatEdit
+-- with where it came from (a file's name or "schránka"), when (UTC) and by
+-- which account; its points one "φ;σp" a line. A database without this
+-- table works as before (MatEdit then keeps no curves); it is added with
+-- this statement alone.
+CREATE TABLE krivky (
+  id INT NOT NULL PRIMARY KEY,
+  id_materialy INT NOT NULL,
+  teplo INT NOT NULL,
+  zdroj VARCHAR(255) NOT NULL,
+  datum DATETIME NOT NULL,
+  uzivatel VARCHAR(128) NOT NULL,
+  body MEDIUMTEXT NOT NULL,
+  UNIQUE KEY krivky_material_teplo (id_materialy, teplo),
+  CONSTRAINT fk_krivky_materialy FOREIGN KEY (id_materialy) REFERENCES materialy (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

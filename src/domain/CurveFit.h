@@ -19,6 +19,7 @@ namespace prolis::fit {
 
 struct Point {
     double phi, sigma;
+    bool operator==(const Point&) const = default;
 };
 
 // The points of a file: one per line (CR, LF or CR LF), φ and σp separated

@@ -3,8 +3,12 @@
 // of constants per forming temperature (the rows of "materialy" and of the
 // combinations linked to it), its checks before a save, and the curves the
 // editor draws, evaluated by the same flow-stress model the calculations use.
+#include "CurveFit.h"
 #include "Data.h"
 #include "FlowModel.h"
+
+#include <QDateTime>
+#include <QMap>
 
 #include <QList>
 #include <QString>
@@ -13,6 +17,18 @@
 
 namespace prolis::edit {
 
+// The flow curve measured at one temperature, kept with the material so
+// that its fits can be checked or made again: the points and where they
+// came from.
+struct MeasuredCurve {
+    QList<fit::Point> points;
+    QString source;  // the file's name, or "schránka"
+    QDateTime taken; // when it was read in (UTC, whole seconds)
+    QString user;    // the database account that read it in
+    bool operator==(const MeasuredCurve&) const = default;
+};
+inline const QString ClipboardSource = QStringLiteral("schránka");
+
 struct Material {
     std::optional<int> id; // none: not in the database yet
     QString nazev;
@@ -20,6 +36,8 @@ struct Material {
     // One record per temperature, lowest first: the forming temperature and
     // the constants (their name and material values are those above).
     QList<Data> temperatures;
+    // The measured curves, by temperature (of those that have one).
+    QMap<int, MeasuredCurve> curves;
 
     bool operator==(const Material&) const = default;
 };

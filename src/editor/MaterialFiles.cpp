@@ -6,7 +6,80 @@
 #include "core/JsonWriter.h"
 #include "domain/DataJson.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace prolis::edit {
+
+namespace {
+// The measured curve a temperature's object may carry ("krivka"), checked as
+// strictly as the rest; a refusal says why.
+struct CurveRead {
+    std::optional<MeasuredCurve> curve;
+    QString refusal;
+};
+
+CurveRead curveOf(const json::Document& doc, const json::Node& object) {
+    const json::Node* c = doc.member(object, "krivka");
+    if (!c) return {};
+    const auto refuse = [](const QString& why) { return CurveRead{std::nullopt, QStringLiteral("klíč \"krivka\": ") + why}; };
+    if (c->kind != json::Node::Object) return refuse(QStringLiteral("musí být objekt."));
+    MeasuredCurve m;
+    bool body = false, source = false, taken = false, user = false;
+    QString problem;
+    doc.forEach(*c, [&](const json::Node& member) {
+        if (!problem.isEmpty()) return;
+        const QString key = json::Document::keyOf(member);
+        const auto text = [&](bool& seen, QString& into) {
+            if (seen) problem = QStringLiteral("„%1“ je zadáno vícekrát.").arg(key);
+            else if (member.kind != json::Node::String) problem = QStringLiteral("„%1“ musí být text.").arg(key);
+            else into = json::Document::stringOf(member), seen = true;
+        };
+        if (key == u"zdroj") {
+            text(source, m.source);
+        } else if (key == u"uzivatel") {
+            text(user, m.user);
+        } else if (key == u"datum") {
+            QString t;
+            text(taken, t);
+            if (problem.isEmpty()) {
+                m.taken = QDateTime::fromString(t, Qt::ISODate).toUTC();
+                if (!m.taken.isValid()) problem = QStringLiteral("„datum“ není datum a čas ISO 8601.");
+            }
+        } else if (key == u"body") {
+            if (body || member.kind != json::Node::Array) {
+                problem = QStringLiteral("„body“ musí být jedno pole dvojic [φ, σp].");
+                return;
+            }
+            body = true;
+            doc.forEach(member, [&](const json::Node& pair) {
+                if (!problem.isEmpty()) return;
+                QList<double> v;
+                if (pair.kind == json::Node::Array)
+                    doc.forEach(pair, [&](const json::Node& x) {
+                        double d = 0;
+                        const auto r = std::from_chars(x.text.data(), x.text.data() + x.text.size(), d);
+                        if (x.kind == json::Node::Number && r.ec == std::errc() && std::isfinite(d)) v << d;
+                        else v << -1;
+                    });
+                if (v.size() != 2 || !(v[0] > 0) || !(v[1] > 0))
+                    problem = QStringLiteral("bod %1 není dvojice [φ, σp] čísel větších než 0.").arg(m.points.size() + 1);
+                else if (m.points.size() >= fit::MaxPoints)
+                    problem = QStringLiteral("více než 100 000 bodů.");
+                else
+                    m.points << fit::Point{v[0], v[1]};
+            });
+        } else {
+            problem = QStringLiteral("neznámý klíč „%1“.").arg(key.left(40));
+        }
+    });
+    if (problem.isEmpty() && !(body && source && taken && user))
+        problem = QStringLiteral("chybí „body“, „zdroj“, „datum“ nebo „uzivatel“.");
+    if (problem.isEmpty() && m.points.isEmpty()) problem = QStringLiteral("„body“ je prázdné.");
+    if (!problem.isEmpty()) return refuse(problem);
+    return {m, {}};
+}
+} // namespace
 
 MaterialFile readMaterialFile(const QString& path) {
     const FileRead file = readBoundedFile(path, MaxMaterialFileSize);
@@ -19,11 +92,21 @@ MaterialFile readMaterialFile(const QString& path) {
                    &error))
         return {std::nullopt, QStringLiteral("Soubor %1 není platný JSON: %2.").arg(path, error)};
     QList<Data> list;
+    QMap<int, MeasuredCurve> curves;
+    QString curveRefusal;
+    // One temperature's object: its record, and its measured curve if any.
+    const auto take = [&](const json::Node& n) {
+        list.append(dataFromJson(doc, n, path));
+        const CurveRead c = curveOf(doc, n);
+        if (!c.refusal.isEmpty() && curveRefusal.isEmpty())
+            curveRefusal = QStringLiteral("teplota %1 °C, ").arg(list.last().teplo) + c.refusal;
+        if (c.curve) curves.insert(list.last().teplo, *c.curve);
+    };
     try {
         if (doc.root().kind == json::Node::Array)
-            doc.forEach(doc.root(), [&](const json::Node& n) { list.append(dataFromJson(doc, n, path)); });
+            doc.forEach(doc.root(), take);
         else
-            list.append(dataFromJson(doc, doc.root(), path));
+            take(doc.root());
     } catch (const RangeError&) {
         // Only a temperature can be out of the record's range.
         return {std::nullopt, QStringLiteral("%1: teplota (klíč \"teplo\") musí být −273 až 32767 °C.").arg(path)};
@@ -32,8 +115,10 @@ MaterialFile readMaterialFile(const QString& path) {
         const QString why = errorDisplayText(e.message());
         return {std::nullopt, why.contains(path) ? why : path + QStringLiteral(": ") + why};
     }
+    if (!curveRefusal.isEmpty()) return {std::nullopt, QStringLiteral("%1: %2").arg(path, curveRefusal)};
     FromRecords m = fromRecords(list);
     if (!m.material) return {std::nullopt, QStringLiteral("%1: %2").arg(path, m.refusal)};
+    m.material->curves = curves;
     const QStringList refused = refusals(*m.material);
     if (!refused.isEmpty())
         return {std::nullopt, QStringLiteral("%1: %2").arg(path, refused.join(QLatin1Char(' ')))};
@@ -53,8 +138,32 @@ QByteArray materialJson(const Material& m) {
     {
         JsonWriter w(json, true);
         w.beginArray(m.temperatures.isEmpty());
-        for (const Data& d : records(m))
-            writeData(w, d);
+        for (const Data& d : records(m)) {
+            w.beginObject();
+            writeDataMembers(w, d);
+            // Its measured curve with it (Prolis's readers pass over the key).
+            if (const auto c = m.curves.constFind(d.teplo); c != m.curves.cend()) {
+                w.key(QLatin1StringView("krivka"));
+                w.beginObject();
+                w.key(QLatin1StringView("zdroj"));
+                w.string(c->source);
+                w.key(QLatin1StringView("datum"));
+                w.string(c->taken.toUTC().toString(Qt::ISODate));
+                w.key(QLatin1StringView("uzivatel"));
+                w.string(c->user);
+                w.key(QLatin1StringView("body"));
+                w.beginArray(false);
+                for (const fit::Point& p : c->points) {
+                    w.beginArray(true);
+                    w.number(p.phi);
+                    w.number(p.sigma);
+                    w.endArray();
+                }
+                w.endArray();
+                w.endObject();
+            }
+            w.endObject();
+        }
         w.endArray();
     }
     return json + '\n';

@@ -55,6 +55,11 @@ public:
     virtual ~MaterialRepository() = default;
 
     virtual QList<ListedMaterial> list() = 0;
+    // The account that writes (who read a measured curve in).
+    virtual QString user() const = 0;
+    // Whether the database keeps measured curves (an older one has no table
+    // for them: they are then not saved).
+    virtual bool keepsCurves() = 0;
     // The material with all its temperatures, or none.
     virtual std::optional<Material> load(int id) = 0;
     // The material of exactly this name (every character, case, accent and

@@ -82,8 +82,11 @@ void MaterialSession::refreshList() {
 Material MaterialSession::edited() const {
     Material m = m_material;
     m.temperatures.clear();
-    for (const Temperature& t : m_temperatures)
+    m.curves.clear();
+    for (const Temperature& t : m_temperatures) {
         m.temperatures.append(t.data);
+        if (!t.curve.points.isEmpty()) m.curves.insert(t.data.teplo, t.curve);
+    }
     return m;
 }
 
@@ -104,6 +107,11 @@ void MaterialSession::show(const std::optional<Material>& loaded, const Material
         Temperature t;
         t.data = d;
         t.serial = m_nextSerial++;
+        // A curve kept with the material comes back with its fits.
+        if (const auto c = m.curves.constFind(d.teplo); c != m.curves.cend()) {
+            t.curve = *c;
+            fitTemperature(t);
+        }
         m_temperatures.append(t);
     }
     m_chosen = -1;
@@ -260,10 +268,12 @@ QStringList MaterialSession::invalidFields() const {
     return out;
 }
 
-void MaterialSession::setCurve(const QList<fit::Point>& points) {
+void MaterialSession::setCurve(const QList<fit::Point>& points, const QString& source) {
     Temperature* t = chosenTemperature();
     if (!t) return;
-    t->curve = points;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    t->curve = {points, source, now, m_repository.user()};
     t->fits.reset();
     t->ticked.clear();
 }
@@ -271,7 +281,12 @@ void MaterialSession::setCurve(const QList<fit::Point>& points) {
 const QList<fit::Point>& MaterialSession::curve() const {
     static const QList<fit::Point> none;
     const Temperature* t = chosenTemperature();
-    return t ? t->curve : none;
+    return t ? t->curve.points : none;
+}
+
+const MeasuredCurve* MaterialSession::measured() const {
+    const Temperature* t = chosenTemperature();
+    return t && !t->curve.points.isEmpty() ? &t->curve : nullptr;
 }
 
 const std::optional<fit::Fits>& MaterialSession::fits() const {
@@ -283,15 +298,19 @@ const std::optional<fit::Fits>& MaterialSession::fits() const {
 QString MaterialSession::fitCurve() {
     Temperature* t = chosenTemperature();
     if (!t) return QStringLiteral("Nejprve vyberte teplotu.");
-    if (t->curve.isEmpty()) return QStringLiteral("Nejprve načtěte naměřenou křivku.");
+    if (t->curve.points.isEmpty()) return QStringLiteral("Nejprve načtěte naměřenou křivku.");
+    return fitTemperature(*t);
+}
+
+QString MaterialSession::fitTemperature(Temperature& t) {
     fit::Options options;
-    if (t->data.fistr > 0) options.phiStr = t->data.fistr;
-    fit::Fits r = fit::fitAll(t->curve, options);
+    if (t.data.fistr > 0) options.phiStr = t.data.fistr;
+    fit::Fits r = fit::fitAll(t.curve.points, options);
     if (!r.refusal.isEmpty()) return r.refusal;
-    t->fits = r;
-    t->ticked.clear();
+    t.fits = r;
+    t.ticked.clear();
     for (const fit::Fit& f : r.fits)
-        t->ticked << f.made();
+        t.ticked << f.made();
     // Every fit refused: the reasons at once (the list shows them too).
     if (!r.anyMade()) return r.reasons().join(QLatin1Char('\r'));
     return {};
@@ -374,7 +393,7 @@ void MaterialSession::takeTickedFits() {
         const fit::Fit& f = list[row];
         const fit::Quality& q = f.quality;
         QList<double> strains;
-        for (const fit::Point& p : t->curve)
+        for (const fit::Point& p : t->curve.points)
             if (p.phi >= q.phiMin && p.phi <= q.phiMax) strains << p.phi;
         for (int i = 0; i <= 50; ++i)
             strains << q.phiMin + (q.phiMax - q.phiMin) * i / 50;
@@ -454,6 +473,9 @@ int MaterialSession::save() {
                 }
         for (int i = 0; hadChosen && i < m_temperatures.size(); ++i)
             if (m_temperatures[i].data.teplo == chosenDegrees) m_chosen = i;
+        // A database without the table of curves keeps none: the curves stay
+        // on the form, and are no unsaved change.
+        if (!m_repository.keepsCurves() && m_loaded) m_loaded->curves = edited().curves;
     }
     refreshList();
     return id;

@@ -70,9 +70,12 @@ public:
     QString addTemperature(int temperature, bool copyChosen);
     void removeChosenTemperature();
 
-    // The measured curve and fits of the chosen temperature.
-    void setCurve(const QList<fit::Point>& points);
+    // The measured curve and fits of the chosen temperature. A curve read in
+    // is kept with where it came from (a file's name or "schránka"), when
+    // and by whom; it is saved with the material.
+    void setCurve(const QList<fit::Point>& points, const QString& source);
     const QList<fit::Point>& curve() const;
+    const MeasuredCurve* measured() const;
     // Fits the chosen temperature's curve; the reason when it cannot.
     QString fitCurve();
     const std::optional<fit::Fits>& fits() const;
@@ -111,6 +114,9 @@ public:
     // Puts the imported material on the form (over `replaces`, when set).
     void applyImport(const Import& import);
 
+    // Whether the database keeps measured curves.
+    bool keepsCurves() const { return m_repository.keepsCurves(); }
+
     // Names in the database that differ from the edited one only in case,
     // accents or trailing blanks.
     QStringList similarNames() const;
@@ -119,12 +125,14 @@ private:
     struct Temperature {
         Data data;
         QMap<QString, QString> invalid; // field -> the text typed
-        QList<fit::Point> curve;
+        MeasuredCurve curve;
         std::optional<fit::Fits> fits;
         QList<bool> ticked;
         int serial = 0; // which one it is, through sorting
     };
     void show(const std::optional<Material>& loaded, const Material& m);
+    // Fits a temperature's curve (all fits made ticked); the reason when none.
+    static QString fitTemperature(Temperature& t);
     void sortTemperatures();
     Temperature* chosenTemperature();
     const Temperature* chosenTemperature() const;

@@ -5,6 +5,7 @@
 #include "domain/DataFields.h"
 
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -292,6 +293,61 @@ template <class F> auto MaterialStore::guardedCall(F&& f) {
     }
 }
 
+QString MaterialStore::user() const {
+    return m_connection.database().userName();
+}
+
+// The measured curves have a table of their own, which an older database
+// lacks: then it keeps none, and everything else works as before.
+bool MaterialStore::curveTable() {
+    QSqlQuery q = run(m_connection,
+                      QStringLiteral("select count(*) from information_schema.tables where table_schema = "
+                                     "database() and table_name = 'krivky'"));
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+bool MaterialStore::keepsCurves() {
+    return guardedCall([&] { return curveTable(); });
+}
+
+namespace {
+// A curve's points as the table keeps them: "φ;σp" a line, every digit.
+QString pointsText(const QList<fit::Point>& points) {
+    QString out;
+    for (const fit::Point& p : points)
+        out += QString::number(p.phi, 'g', QLocale::FloatingPointShortest) + QLatin1Char(';') +
+               QString::number(p.sigma, 'g', QLocale::FloatingPointShortest) + QLatin1Char('\n');
+    return out;
+}
+
+std::optional<QList<fit::Point>> pointsOf(const QString& text) {
+    QList<fit::Point> out;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList pair = line.split(QLatin1Char(';'));
+        bool a = false, b = false;
+        if (pair.size() != 2) return std::nullopt;
+        const fit::Point p{pair[0].toDouble(&a), pair[1].toDouble(&b)};
+        if (!a || !b) return std::nullopt;
+        out << p;
+    }
+    return out;
+}
+
+const QString DateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
+
+void MaterialStore::writeCurves(int materialId, const QMap<int, MeasuredCurve>& curves) {
+    run(m_connection, QStringLiteral("delete from krivky where id_materialy = ?"), {materialId});
+    for (auto it = curves.cbegin(); it != curves.cend(); ++it) {
+        const int id = allocate("krivky");
+        run(m_connection,
+            QStringLiteral("insert into krivky (id, id_materialy, teplo, zdroj, datum, uzivatel, body) "
+                           "values (?, ?, ?, ?, ?, ?, ?)"),
+            {id, materialId, it.key(), it->source, it->taken.toUTC().toString(DateFormat), it->user,
+             pointsText(it->points)});
+    }
+}
+
 QList<ListedMaterial> MaterialStore::list() {
     return guardedCall([&] {
         QSqlQuery q =
@@ -325,6 +381,20 @@ std::optional<Material> MaterialStore::loadMaterial(int id) {
             if (f.table != DataTable::Materialy && f.kind == FieldKind::Number) *f.in(constants) = f.of(d);
         constants.teplo = d.teplo;
         m.temperatures.append(constants);
+    }
+    if (curveTable()) {
+        QSqlQuery curves = run(m_connection,
+                               QStringLiteral("select teplo, zdroj, date_format(datum, '%Y-%m-%d %H:%i:%s'), "
+                                              "uzivatel, body from krivky where id_materialy = ? order by teplo"),
+                               {id});
+        while (curves.next()) {
+            const std::optional<QList<fit::Point>> points = pointsOf(curves.value(4).toString());
+            if (!points) continue; // not one this editor wrote
+            QDateTime taken = QDateTime::fromString(curves.value(2).toString(), DateFormat);
+            taken.setTimeZone(QTimeZone::utc());
+            m.curves.insert(curves.value(0).toInt(),
+                            {*points, curves.value(1).toString(), taken, curves.value(3).toString()});
+        }
     }
     return m;
 }
@@ -449,13 +519,17 @@ int MaterialStore::saveIn(const std::optional<Material>& loaded, const Material&
     const QStringList refused = refusals(edited);
     if (!refused.isEmpty()) throw SaveRefused(refused.join(QLatin1Char('\r')));
     int id = 0;
+    const bool keeps = curveTable();
     if (loaded && loaded->id) {
         id = *loaded->id;
-        // What this editor loaded must still be what the database holds.
+        // What this editor loaded must still be what the database holds (its
+        // curves only where the database keeps them).
         run(m_connection, QStringLiteral("select id from materialy where id = ? for update"), {id});
-        const std::optional<Material> now = loadMaterial(id);
+        std::optional<Material> now = loadMaterial(id);
         if (!now) throw DeletedMeanwhile(msgDeletedMeanwhile(loaded->nazev));
-        if (now != loaded) throw SaveRefused(MsgChangedMeanwhile);
+        Material before = *loaded;
+        if (!keeps) before.curves.clear();
+        if (*now != before) throw SaveRefused(MsgChangedMeanwhile);
     }
     if (exactName(edited.nazev, id, true))
         throw SaveRefused(QStringLiteral("Materiál „%1“ už v databázi je.").arg(edited.nazev));
@@ -471,11 +545,12 @@ int MaterialStore::saveIn(const std::optional<Material>& loaded, const Material&
         removeCombinations(id);
     }
     writeCombinations(id, records(edited));
+    if (keeps) writeCurves(id, edited.curves);
     // Before the commit: the transaction holds the material whole, as it was
     // written (a transaction a server rolled back on its own must never go
     // on half-written in a new one).
     const std::optional<Material> written = loadMaterial(id);
-    if (!written || records(*written) != records(edited))
+    if (!written || records(*written) != records(edited) || (keeps && written->curves != edited.curves))
         throw WriteConflict(QStringLiteral("Databáze je zaneprázdněna jiným zápisem. Nic nebylo uloženo. "
                                            "(Uložený materiál se v transakci nenašel celý.)"));
     return id;
@@ -546,8 +621,12 @@ void MaterialStore::remove(const Material& loaded) {
                 {*loaded.id});
             const std::optional<Material> now = loadMaterial(*loaded.id);
             if (!now) return 0; // someone else deleted it already
-            if (now != loaded) throw SaveRefused(MsgChangedMeanwhile);
+            const bool keeps = curveTable();
+            Material before = loaded;
+            if (!keeps) before.curves.clear();
+            if (*now != before) throw SaveRefused(MsgChangedMeanwhile);
             removeCombinations(*loaded.id);
+            if (keeps) run(m_connection, QStringLiteral("delete from krivky where id_materialy = ?"), {*loaded.id});
             run(m_connection, QStringLiteral("delete from materialy where id = ?"), {*loaded.id});
             return 0;
             },

@@ -25,6 +25,8 @@ public:
         : m_connection(connection), m_settings(std::move(settings)) {}
 
     QList<ListedMaterial> list() override;
+    QString user() const override;
+    bool keepsCurves() override;
     std::optional<Material> load(int id) override;
     std::optional<int> findByName(const QString& name) override;
     QStringList similarNames(const QString& name) override;
@@ -82,6 +84,8 @@ private:
     int saveIn(const std::optional<Material>& loaded, const Material& edited);
     int allocate(const char* table);
     void removeCombinations(int materialId);
+    bool curveTable();
+    void writeCurves(int materialId, const QMap<int, MeasuredCurve>& curves);
     void writeCombinations(int materialId, const QList<Data>& temperatures);
 
     MaterialConnection& m_connection;

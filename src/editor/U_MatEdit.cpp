@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -316,6 +317,11 @@ QWidget* TMatEdit::buildMiddle() {
     curveButtons->addWidget(button(QStringLiteral("P&roložit"), "Prolozit", [this] { FitCurve(); }), 1, 0, 1,
                             2);
     fitLayout->addLayout(curveButtons);
+    // Where the chosen temperature's curve came from.
+    m_curveOrigin = new QLabel;
+    m_curveOrigin->setObjectName(QStringLiteral("PuvodKrivky"));
+    m_curveOrigin->setWordWrap(true);
+    fitLayout->addWidget(m_curveOrigin);
     m_fits = new QListWidget;
     m_fits->setObjectName(QStringLiteral("Prolozeni"));
     m_fits->setMinimumHeight(60);
@@ -518,7 +524,11 @@ bool TMatEdit::SaveMaterial() {
     }
     RefreshList();
     showMaterial();
-    information(QStringLiteral("Materiál „%1“ byl uložen.").arg(m_session.edited().nazev));
+    QString saved = QStringLiteral("Materiál „%1“ byl uložen.").arg(m_session.edited().nazev);
+    if (!m_session.edited().curves.isEmpty() && !m_session.keepsCurves())
+        saved += QStringLiteral("\rNaměřené křivky se neuložily: databáze nemá tabulku krivky (příkaz, který ji "
+                                "přidá, je v README).");
+    information(saved);
     return true;
 }
 
@@ -535,7 +545,7 @@ bool TMatEdit::LoadCurve() {
         warning(readFailure(path, file, fit::MaxPointsFileSize));
         return false;
     }
-    return takeCurve(file.bytes);
+    return takeCurve(file.bytes, QFileInfo(path).fileName());
 }
 
 bool TMatEdit::PasteCurve(const QString& text) {
@@ -543,16 +553,16 @@ bool TMatEdit::PasteCurve(const QString& text) {
         warning(QStringLiteral("Nejprve vyberte teplotu."));
         return false;
     }
-    return takeCurve(text.toUtf8());
+    return takeCurve(text.toUtf8(), ClipboardSource);
 }
 
-bool TMatEdit::takeCurve(const QByteArray& bytes) {
+bool TMatEdit::takeCurve(const QByteArray& bytes, const QString& source) {
     const fit::ReadPoints read = fit::readPoints(bytes);
     if (!read.refusal.isEmpty()) {
         warning(read.refusal);
         return false;
     }
-    m_session.setCurve(read.points);
+    m_session.setCurve(read.points, source);
     showFits();
     replot();
     return true;
@@ -566,6 +576,12 @@ void TMatEdit::FitCurve() {
 }
 
 void TMatEdit::showFits() {
+    const MeasuredCurve* c = m_session.measured();
+    m_curveOrigin->setText(c ? QStringLiteral("%1 bodů: %2, %3, %4")
+                                   .arg(c->points.size())
+                                   .arg(c->source, c->taken.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")),
+                                        c->user)
+                             : QString());
     m_showing = true;
     m_fits->clear();
     const QList<fit::Fit> list = m_session.fitList();

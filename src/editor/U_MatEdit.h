@@ -13,6 +13,7 @@
 
 class QCustomPlot;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -82,7 +83,7 @@ private:
     void showListSelection();
     void replot();
     // The points of a file or of pasted text onto the chosen temperature.
-    bool takeCurve(const QByteArray& bytes);
+    bool takeCurve(const QByteArray& bytes, const QString& source);
     bool keepOrDiscard();
     void applyField(const QString& field, const QString& text, QLineEdit* edit);
     QPushButton* button(const QString& text, const char* name, std::function<void()> handler);
@@ -94,6 +95,7 @@ private:
     QListWidget* m_temperatures;
     QMap<QString, QLineEdit*> m_fields;
     QListWidget* m_fits;
+    QLabel* m_curveOrigin;
     QCustomPlot* m_flowPlot;
     QCustomPlot* m_workPlot;
     bool m_showing = false;

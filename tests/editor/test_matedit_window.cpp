@@ -9,6 +9,7 @@
 #include "support/TestDb.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -298,6 +299,16 @@ void TestMatEditWindow::fitMeasuredCurve() {
     QCOMPARE(loadMaterial(reader, QStringLiteral("Z křivky"), 20, read, MaterialBy::Name),
              LookupResult::Found);
     QCOMPARE(read.pol_b, d.pol_b);
+    // Opened again: the measured curve, where it came from, and its fits.
+    const int id = *w.session().currentId();
+    QVERIFY(w.OpenMaterial(1));
+    QVERIFY(w.fitLines().isEmpty());
+    QVERIFY(w.OpenMaterial(id));
+    QCOMPARE(w.fitLines().size(), 5);
+    QVERIFY(w.flowCurveNames().contains(QStringLiteral("naměřeno")));
+    const QString origin = test::child<QLabel>(&w, "PuvodKrivky")->text();
+    QVERIFY2(origin.startsWith(QStringLiteral("30 bodů: schránka, ")) && origin.endsWith(QStringLiteral(", prolis_editor")),
+             qPrintable(origin));
 }
 
 void TestMatEditWindow::highlightIsTheForm() {

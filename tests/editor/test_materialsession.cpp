@@ -6,6 +6,8 @@
 #include "editor/MaterialSession.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include "domain/DataJson.h"
 #include <QtTest>
 #include <cmath>
 
@@ -36,9 +38,12 @@ public:
             out.append({*m.id, m.nazev, m.rm, m.rp, m.a5, m.z});
         return out;
     }
+    QString user() const override { return QStringLiteral("technolog"); }
+    bool keepsCurves() override { return curves; }
     std::optional<Material> load(int id) override {
         if (!materials.contains(id)) return std::nullopt;
         Material m = materials.value(id);
+        if (!curves) m.curves.clear();
         m.temperatures = records(m);
         for (Data& d : m.temperatures)
             d.nazev.clear(), d.rm = d.rp = d.a5 = d.z = 0;
@@ -55,6 +60,7 @@ public:
             if (m.nazev != name && folded(m.nazev) == folded(name)) out << m.nazev;
         return out;
     }
+    bool curves = true; // a database with the table of measured curves
     int save(const std::optional<Material>& loaded, const Material& edited) override {
         const QStringList refused = refusals(edited);
         if (!refused.isEmpty()) throw SaveRefused(refused.join('\r'));
@@ -62,13 +68,16 @@ public:
         if (loaded && loaded->id) {
             id = *loaded->id;
             if (!materials.contains(id)) throw DeletedMeanwhile(msgDeletedMeanwhile(loaded->nazev));
-            if (load(id) != loaded) throw SaveRefused(MsgChangedMeanwhile);
+            Material before = *loaded;
+            if (!curves) before.curves.clear();
+            if (load(id) != before) throw SaveRefused(MsgChangedMeanwhile);
         }
         if (const std::optional<int> same = findByName(edited.nazev); same && *same != id)
             throw SaveRefused(QStringLiteral("Materiál „%1“ už v databázi je.").arg(edited.nazev));
         if (id == 0) id = materials.isEmpty() ? 1 : materials.lastKey() + 1;
         Material m = edited;
         m.id = id;
+        if (!curves) m.curves.clear();
         materials.insert(id, m);
         ++saves;
         return id;
@@ -148,14 +157,14 @@ QString play(MemoryRepository& repo, MaterialSession& s, const QStringList& acti
         } else if (verb == u"choose") {
             s.choose(arg.toInt());
         } else if (verb == u"curve") {
-            s.setCurve(hollomon(arg.toDouble()));
+            s.setCurve(hollomon(arg.toDouble()), ClipboardSource);
         } else if (verb == u"flatcurve") {
             QList<fit::Point> flat;
             for (int i = 1; i <= 6; ++i)
                 flat.append({0.2 * i, 500});
-            s.setCurve(flat);
+            s.setCurve(flat, ClipboardSource);
         } else if (verb == u"twopoints") {
-            s.setCurve({{0.1, 700}, {0.5, 500}});
+            s.setCurve({{0.1, 700}, {0.5, 500}}, ClipboardSource);
         } else if (verb == u"fit") {
             if (const QString r = s.fitCurve(); !r.isEmpty()) said << r;
         } else if (verb == u"take") {
@@ -182,6 +191,8 @@ QString play(MemoryRepository& repo, MaterialSession& s, const QStringList& acti
             Material m = *repo.load(arg.toInt());
             m.rm += 1;
             repo.save(repo.load(arg.toInt()), m);
+        } else if (verb == u"nocurves") {
+            repo.curves = false;
         } else if (verb == u"otherdelete") {
             repo.materials.remove(arg.toInt());
         } else {
@@ -209,6 +220,8 @@ private slots:
     void importedTemperatureBeyondTheRecord_data();
     void importedTemperatureBeyondTheRecord();
     void exportImportsBack();
+    void curveInMaterialFiles_data();
+    void curveInMaterialFiles();
     void manyRefusalsListedBriefly();
 };
 
@@ -236,7 +249,7 @@ void TestMaterialSession::scenarios_data() {
         << QStringList{"open 1", "flatcurve", "fit", "take"} << "20:6f:800 300:0:800 | chosen 0 modified"
         << "";
     QTest::newRow("a curve of too few points for every fit")
-        << QStringList{"open 1", "twopoints falling", "fit"} << "20:2f:800 300:0:800 | chosen 0"
+        << QStringList{"open 1", "twopoints falling", "fit"} << "20:2f:800 300:0:800 | chosen 0 modified"
         << "Polytropa: naměřené σp s rostoucím φ neroste (exponent b by byl nejvýše 0,0001), Polytropa a·φ^b "
            "+ c s "
            "a > 0 a b > 0 křivku nepopíše.\rPolynom 3 st.: potřebuje alespoň 4 body, křivka má jen 2.\r"
@@ -263,6 +276,21 @@ void TestMaterialSession::scenarios_data() {
     QTest::newRow("saved, the curve stays with its temperature")
         << QStringList{"open 1", "choose 1", "curve 900", "fit", "take", "save"}
         << "20:0:800 300:30f:900 | chosen 1"
+        << "uloženo";
+    // The measured curve is kept with the material: it comes back with its
+    // fits when the material is opened again.
+    QTest::newRow("a saved curve comes back with its fits")
+        << QStringList{"open 1", "choose 1", "curve 900", "save", "open 2", "open 1"}
+        << "20:0:800 300:30f:800 | chosen 0"
+        << "uloženo";
+    // A database without the table of curves: saved all the same, the curve
+    // stays on the form and is no unsaved change; opened again, none.
+    QTest::newRow("a database that keeps no curves")
+        << QStringList{"nocurves", "open 1", "curve 900", "save"} << "20:30:800 300:0:800 | chosen 0"
+        << "uloženo";
+    QTest::newRow("a database that keeps no curves, opened again")
+        << QStringList{"nocurves", "open 1", "curve 900", "save", "open 2", "open 1"}
+        << "20:0:800 300:0:800 | chosen 0"
         << "uloženo";
     QTest::newRow("changed meanwhile") << QStringList{"open 1", "type rm 700", "othersave 1", "save"}
                                        << "20:0:800 300:0:800 | chosen 0 modified"
@@ -467,7 +495,7 @@ void TestMaterialSession::takenFitsAreShortAndClose() {
         const double phi = 0.035 * i;
         points.append({phi, 812.345678 * std::pow(phi, 0.1873) + 3.3 * std::sin(7 * phi)});
     }
-    s.setCurve(points);
+    s.setCurve(points, QStringLiteral("krivka.txt"));
     QCOMPARE(s.fitCurve(), QString());
     s.takeTickedFits();
     const Data& taken = *s.chosen();
@@ -552,6 +580,62 @@ void TestMaterialSession::importedTemperatureBeyondTheRecord() {
     } else {
         QVERIFY(!import.material);
         QVERIFY2(import.refusal.contains(path) && import.refusal.contains(refusal), qPrintable(import.refusal));
+    }
+}
+
+void TestMaterialSession::curveInMaterialFiles_data() {
+    QTest::addColumn<QByteArray>("curve"); // the "krivka" of the 300 °C object
+    QTest::addColumn<QString>("refusal");
+    const QByteArray body = R"("body": [[0.05, 604.4], [0.1, 678.8]])";
+    QTest::newRow("whole") << R"({"zdroj": "a.txt", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", )" + body + "}"
+                           << "";
+    QTest::newRow("no account") << R"({"zdroj": "a.txt", "datum": "2026-12-13T09:30:05Z", )" + body + "}"
+                                << "chybí „body“, „zdroj“, „datum“ nebo „uzivatel“.";
+    QTest::newRow("a point at 0") << QByteArray(R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "body": [[0, 600]]})")
+                                  << "bod 1 není dvojice [φ, σp] čísel větších než 0.";
+    QTest::newRow("not a date") << R"({"zdroj": "a", "datum": "včera", "uzivatel": "u", )" + body + "}"
+                                << "„datum“ není datum a čas ISO 8601.";
+    QTest::newRow("a key too many") << R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "x": 1, )" + body + "}"
+                                    << "neznámý klíč „x“.";
+}
+
+// A material file carries each temperature's measured curve: exported and
+// imported back whole; one not as Prolis writes it refused naming the file.
+void TestMaterialSession::curveInMaterialFiles() {
+    QFETCH(QByteArray, curve);
+    QFETCH(QString, refusal);
+    Material m = stored("Z křivky", {20, 300}, 800);
+    const MeasuredCurve measured{{{0.05, 604.123456789}, {1.0 / 3, 800}},
+                                 ClipboardSource,
+                                 QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5), QTimeZone::utc()),
+                                 QStringLiteral("prolis_editor")};
+    m.curves.insert(300, measured);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.json"));
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(materialJson(m));
+    const MaterialFile back = readMaterialFile(path);
+    QVERIFY2(back.material, qPrintable(back.refusal));
+    QCOMPARE(back.material->curves.value(300), measured);
+    QVERIFY(!back.material->curves.contains(20));
+    // Prolis reads such a file as ever (the curve is the editor's).
+    QCOMPARE(dataFromJson(R"({"nazev": "X", "teplo": 20, "pol_a": 800, "krivka": {"body": [[0.1, 1]]}})", path).pol_a,
+             800.0);
+    QByteArray edited = materialJson(stored("Z křivky", {20, 300}, 800));
+    const qsizetype second = edited.indexOf("\"teplo\": 300");
+    edited.insert(second, "\"krivka\": " + curve + ", ");
+    write(edited);
+    const MaterialFile read = readMaterialFile(path);
+    if (refusal.isEmpty()) {
+        QVERIFY2(read.material, qPrintable(read.refusal));
+        QCOMPARE(read.material->curves.value(300).points.size(), 2);
+    } else {
+        QVERIFY(!read.material);
+        QCOMPARE(read.refusal, QStringLiteral("%1: teplota 300 °C, klíč \"krivka\": %2").arg(path, refusal));
     }
 }
 

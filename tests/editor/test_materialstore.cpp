@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <QtTest>
 #include <atomic>
 #include <condition_variable>
@@ -73,6 +74,8 @@ private slots:
     void initTestCase();
     void saveAndLoad();
     void readByProlis();
+    void measuredCurvesKept_data();
+    void measuredCurvesKept();
     void editorsAtOnce();
     void changedMeanwhile();
     void deletion();
@@ -152,6 +155,61 @@ void TestMaterialStore::saveAndLoad() {
     QCOMPARE(store.save(loaded, changed), id);
     QCOMPARE(*store.load(id), changed);
     QCOMPARE(count(c, QStringLiteral("select count(*) from spojeni where id_materialy = %1").arg(id)), 1);
+}
+
+void TestMaterialStore::measuredCurvesKept_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("with the table") << qEnvironmentVariable("PROLIS_TEST_DB_EDIT") << true;
+    // An older database: everything as before, the curves not kept.
+    QTest::newRow("made before it") << qEnvironmentVariable("PROLIS_TEST_DB_EDIT_OLD") << false;
+}
+
+// The measured curve of a temperature is saved with the material, with its
+// source, time and account, every digit of its points; it goes with a copy
+// and with the material when it is deleted.
+void TestMaterialStore::measuredCurvesKept() {
+    QFETCH(QString, database);
+    QFETCH(bool, keeps);
+    ConnectionSettings s = test::testDbSettings(database);
+    s.User = QStringLiteral("prolis_editor");
+    MaterialConnection c;
+    c.connect(s);
+    MaterialStore store(c, s);
+    QCOMPARE(store.keepsCurves(), keeps);
+    QCOMPARE(store.user(), QStringLiteral("prolis_editor"));
+    Material m = newMaterial(QStringLiteral("S křivkou"), {20, 300});
+    const MeasuredCurve curve{{{0.05, 604.123456789012}, {0.1, 678.8}, {1.0 / 3, 800}},
+                              QStringLiteral("tah 12 050.txt"),
+                              QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5), QTimeZone::utc()),
+                              QStringLiteral("prolis_editor")};
+    m.curves.insert(300, curve);
+    const int id = store.save(std::nullopt, m);
+    const std::optional<Material> loaded = store.load(id);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->temperatures.size(), 2);
+    if (!keeps) {
+        QVERIFY(loaded->curves.isEmpty());
+        // Saved again over what was loaded: no "changed meanwhile".
+        Material again = *loaded;
+        again.curves.insert(20, curve);
+        QCOMPARE(store.save(loaded, again), id);
+        store.remove(*store.load(id));
+        QVERIFY(!store.findByName(QStringLiteral("S křivkou")));
+        return;
+    }
+    QCOMPARE(loaded->curves.keys(), QList<int>{300});
+    QCOMPARE(loaded->curves.value(300), curve);
+    // A copy has it too; deleting the material deletes its curves.
+    const int copy = store.duplicate(*loaded);
+    QCOMPARE(store.load(copy)->curves.value(300), curve);
+    store.remove(*store.load(copy));
+    QCOMPARE(count(c, QStringLiteral("select count(*) from krivky where id_materialy = %1").arg(copy)), 0);
+    // Another account's save of the curve changed meanwhile is refused.
+    Material other = *loaded;
+    other.curves[300].points.append({1.2, 950});
+    QCOMPARE(store.save(loaded, other), id);
+    QVERIFY_THROWS_EXCEPTION(SaveRefused, store.save(loaded, m));
 }
 
 void TestMaterialStore::readByProlis() {
