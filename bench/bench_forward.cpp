@@ -76,11 +76,17 @@ private slots:
     // lines it never measured (as after a restore), the others one new line.
     void vypocetWith1000Journaled_data() {
         QTest::addColumn<bool>("journaled");
-        QTest::newRow("kept in the journal") << true;
-        QTest::newRow("for comparison: no journal") << false;
+        QTest::addColumn<int>("entries");
+        QTest::newRow("1,000, kept in the journal") << true << 1000;
+        QTest::newRow("1,000, for comparison: no journal") << false << 1000;
+        // Ten and fifty times as many (fifty thousand is what a file holds).
+        QTest::newRow("10,000, kept in the journal") << true << 10000;
+        QTest::newRow("50,000, kept in the journal") << true << 50000;
+        QTest::newRow("50,000, no journal") << false << 50000;
     }
     void vypocetWith1000Journaled() {
         QFETCH(bool, journaled);
+        QFETCH(int, entries);
         test::RecordingUi ui;
         QTemporaryDir dir;
         journal::Journal run(dir.path());
@@ -90,7 +96,7 @@ private slots:
             const Souhrn base = calculate(m, DataModel(m), EquationKind::Polytropa, DieType::WithCone, Cone,
                                           validityRatios(Cone, m.fimax));
             ForwardUnit full;
-            for (int i = 0; i < 999; ++i) {
+            for (int i = 0; i < entries - 1; ++i) {
                 Souhrn r = base;
                 r[Teplota] = QString::number((i * 7919) % 400);
                 full.addCalculation(r);
@@ -112,18 +118,19 @@ private slots:
                 child<QPushButton>(&w, "Vypocet")->click();
                 QCoreApplication::processEvents(); // the list laid out and painted
                 ms << t.nsecsElapsed() / 1e6;
-                [&] { QCOMPARE(child<QListWidget>(&w, "ListBox1")->count(), 1000); }();
+                [&] { QCOMPARE(child<QListWidget>(&w, "ListBox1")->count(), entries); }();
             }
             return ms;
         };
         const QList<double> once = clicks(QStringLiteral("C15 (12 023)"), 3);
-        QList<double> ms = clicks(QStringLiteral("C45 (12 050)"), 50);
+        QList<double> ms = clicks(QStringLiteral("C45 (12 050)"), entries >= 10000 ? 10 : 50);
         QVERIFY(ui.messages.isEmpty());
         const double first = ms.takeFirst();
         std::sort(ms.begin(), ms.end());
-        qInfo("Výpočet with 1,000 entries and the journal (%lld bytes): the program's first three %.2f, %.2f, "
-              "%.2f ms; in a second window: first %.2f ms, then median %.2f ms, slowest %.2f ms",
-              QFileInfo(run.path()).size(), once[0], once[1], once[2], first, ms[ms.size() / 2], ms.last());
+        qInfo("Výpočet with %d entries, journal %lld bytes: the program's first three %.2f, %.2f, "
+              "%.2f ms; in a second window: first %.2f ms, then median %.2f ms (%.2f us an entry), slowest %.2f ms",
+              entries, QFileInfo(run.path()).size(), once[0], once[1], once[2], first, ms[ms.size() / 2],
+              ms[ms.size() / 2] * 1000 / entries, ms.last());
         journal::installRunJournal(nullptr);
     }
     void rebuild1000() {

@@ -8,6 +8,7 @@
 #include "support/TestDb.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -57,13 +58,22 @@ private slots:
             store.save(std::nullopt, fourTemperatures(QStringLiteral("Bench %1-%2").arg(m_run).arg(++m_saved)));
         }
     }
+    // The list at 1,000, 10,000 and 100,000 materials: the cost of a
+    // material must not grow with their number.
+    void listTenThousand_data() {
+        QTest::addColumn<int>("materials");
+        QTest::newRow("1,000") << 1000;
+        QTest::newRow("10,000") << 10000;
+        QTest::newRow("100,000") << 100000;
+    }
     void listTenThousand() {
+        QFETCH(int, materials);
         MaterialConnection c;
         c.connect(editor());
         QSqlQuery q(c.database());
         q.exec(QStringLiteral("select count(*) from materialy"));
         q.next();
-        for (int have = q.value(0).toInt(); have < 10000; have += 1000) {
+        for (int have = q.value(0).toInt(); have < materials; have += 1000) {
             QString values;
             QSqlQuery top(c.database());
             top.exec(QStringLiteral("select coalesce(max(id), 0) from materialy"));
@@ -76,9 +86,14 @@ private slots:
         MaterialStore store(c);
         test::RecordingUi ui;
         TMatEdit w(store);
+        QElapsedTimer t;
+        t.start();
+        int runs = 0;
         QBENCHMARK {
             w.RefreshList();
+            ++runs;
         }
+        qInfo("%d materials listed: %.2f us a material", materials, t.nsecsElapsed() / 1e3 / runs / materials);
     }
     void replotOnKeystroke() {
         MaterialConnection c;

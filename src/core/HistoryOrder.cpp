@@ -1,10 +1,50 @@
 #include "HistoryOrder.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
 namespace prolis::order {
+
+namespace {
+
+// The least temperature over ranges of positions, and the first position
+// from a given one on whose temperature is below a given value.
+class MinTree {
+public:
+    explicit MinTree(const QList<int>& values) : m_size(1) {
+        while (m_size < values.size())
+            m_size *= 2;
+        m_min.assign(2 * static_cast<size_t>(m_size), std::numeric_limits<int>::max());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_min[static_cast<size_t>(m_size + i)] = values[i];
+        for (qsizetype i = m_size - 1; i > 0; --i)
+            m_min[static_cast<size_t>(i)] = std::min(m_min[2 * static_cast<size_t>(i)], m_min[2 * static_cast<size_t>(i) + 1]);
+    }
+    void set(qsizetype at, int value) {
+        size_t i = static_cast<size_t>(m_size + at);
+        m_min[i] = value;
+        for (i /= 2; i > 0; i /= 2)
+            m_min[i] = std::min(m_min[2 * i], m_min[2 * i + 1]);
+    }
+    // The first position >= from holding less than `below`, or -1.
+    qsizetype firstBelow(qsizetype from, int below) const { return find(1, 0, m_size, from, below); }
+
+private:
+    qsizetype find(size_t node, qsizetype lo, qsizetype hi, qsizetype from, int below) const {
+        if (hi <= from || m_min[node] >= below) return -1;
+        if (hi - lo == 1) return lo;
+        const qsizetype mid = (lo + hi) / 2;
+        const qsizetype left = find(2 * node, lo, mid, from, below);
+        return left >= 0 ? left : find(2 * node + 1, mid, hi, from, below);
+    }
+
+    qsizetype m_size;
+    std::vector<int> m_min;
+};
+
+} // namespace
 
 QList<int> exchangeSorted(const QList<int>& temperatures) {
     const qsizetype n = temperatures.size();
@@ -12,7 +52,28 @@ QList<int> exchangeSorted(const QList<int>& temperatures) {
     std::iota(at.begin(), at.end(), 0);
     if (std::is_sorted(temperatures.begin(), temperatures.end())) return at; // nothing is exchanged
     QList<int> t = temperatures;
-    for (qsizetype i = 0; i + 1 < n; ++i)
+    // Step i keeps its entry (the carrier) at i and exchanges it with each
+    // later entry colder than it, in order: those are the successive
+    // minima after i, found one by one in the tree. Histories put together
+    // from sorted runs (journals of several runs) need few per step; when
+    // the exchanges grow beyond a budget the remaining steps are played
+    // plainly, which is the same algorithm.
+    MinTree tree(t);
+    qint64 budget = 64 * n + 1024;
+    qsizetype i = 0;
+    for (; i + 1 < n && budget > 0; ++i) {
+        int carrier = t[i], who = at[i];
+        for (qsizetype p = tree.firstBelow(i + 1, carrier); p >= 0; p = tree.firstBelow(p + 1, carrier)) {
+            std::swap(carrier, t[p]);
+            std::swap(who, at[p]);
+            tree.set(p, t[p]);
+            --budget;
+        }
+        t[i] = carrier;
+        at[i] = who;
+        tree.set(i, carrier);
+    }
+    for (; i + 1 < n; ++i)
         for (qsizetype j = i + 1; j < n; ++j)
             if (t[i] > t[j]) {
                 std::swap(t[i], t[j]);

@@ -56,6 +56,8 @@ class TestHistory : public QObject {
 private slots:
     void exchangeSort_data();
     void exchangeSort();
+    void exchangeSortOfMany_data();
+    void exchangeSortOfMany();
     void addedOneByOne_data();
     void addedOneByOne();
     void remove_data();
@@ -94,6 +96,41 @@ void TestHistory::exchangeSort() {
     h.assign(records);
     QCOMPARE(createdOrder(h), order);
     QCOMPARE(order::exchangeSorted(temperatures), order);
+}
+
+void TestHistory::exchangeSortOfMany_data() {
+    // Shapes a restored history takes: journals of several runs (sorted runs
+    // one after another), a hand-made file (any order), few or many
+    // temperatures, and orders that need a great many exchanges.
+    QTest::addColumn<QList<int>>("temperatures");
+    QRandomGenerator random(11);
+    QTest::newRow("random, 4 values") << randomTemperatures(random, 500, 4);
+    QTest::newRow("random, 1000 values") << randomTemperatures(random, 500, 1000);
+    QList<int> runs;
+    for (int r = 0; r < 3; ++r) {
+        QList<int> run = randomTemperatures(random, 150, 6);
+        std::sort(run.begin(), run.end());
+        runs << run;
+    }
+    QTest::newRow("three sorted runs") << runs;
+    QList<int> reverse;
+    for (int i = 600; i > 0; --i)
+        reverse << i;
+    QTest::newRow("reversed, all different (beyond the budget)") << reverse;
+    QList<int> saw;
+    for (int i = 0; i < 600; ++i)
+        saw << (i % 7) * 10 - (i % 3);
+    QTest::newRow("saw teeth") << saw;
+}
+
+// The order the one-pass sort gives is the order of the exchanges.
+void TestHistory::exchangeSortOfMany() {
+    QFETCH(QList<int>, temperatures);
+    QList<Item> items;
+    for (int i = 0; i < temperatures.size(); ++i)
+        items.append(Item{temperatures[i], i});
+    exchange(items);
+    QCOMPARE(order::exchangeSorted(temperatures), createdOf(items));
 }
 
 void TestHistory::addedOneByOne_data() {
