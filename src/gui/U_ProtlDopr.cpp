@@ -3,6 +3,7 @@
 #include "U_VyberMat.h"
 #include "domain/ForwardUnit.h"
 #include "ui_U_ProtlDopr.h"
+#include "domain/Project.h"
 #include "widgets/CalculationFrame.h"
 #include "widgets/NumericKeyFilter.h"
 #include "widgets/UiServices.h"
@@ -160,6 +161,10 @@ void TProtlDopr::declined(const Ratio& ratio) {
 }
 
 void TProtlDopr::VypocetClick() {
+    if (forwardUnit().history.size() >= project::MaxEntries) {
+        warning(MsgHistoryFull);
+        return;
+    }
     const std::optional<quint64> serial =
         forwardUnit().calculate(m_ui->Label30->text(), equation(), dieType(), inputs(), *this);
     if (!serial) return;

@@ -4,6 +4,7 @@
 #include "domain/BackwardUnit.h"
 #include "output/ChartWorkbook.h"
 #include "ui_U_ProtlZpet.h"
+#include "domain/Project.h"
 #include "widgets/CalculationFrame.h"
 #include "widgets/NumericKeyFilter.h"
 #include "widgets/UiServices.h"
@@ -127,6 +128,10 @@ void TProtlZpet::declined(const QString& question, const QString& refusal) {
 }
 
 void TProtlZpet::VypocetClick() {
+    if (backwardUnit().history.size() >= project::MaxEntries) {
+        warning(MsgHistoryFull);
+        return;
+    }
     const std::optional<quint64> serial =
         backwardUnit().calculate(m_ui->Label30->text(), equation(), inputs(), *this);
     if (!serial) return;

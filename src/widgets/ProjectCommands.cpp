@@ -85,6 +85,18 @@ void restorePreviousRun(journal::Journal& journal) {
             journal.adopt(orphan);
             continue;
         }
+        // Several runs together may hold more than one history (one file)
+        // holds: a run that does not fit stays whole in its file, set aside
+        // to be opened on its own.
+        if (restored.forward.size() + read.project->forward.size() > project::MaxEntries ||
+            restored.backward.size() + read.project->backward.size() > project::MaxEntries) {
+            const QString aside = journal.putAside(orphan);
+            warning(QStringLiteral("Výpočty z minulého běhu v souboru\r%1\rse k ostatním obnoveným nevejdou (historie "
+                                   "pojme nejvýše 50 000 výpočtů jedné jednotky). Soubor byl odložen jako\r%2;\r"
+                                   "lze jej otevřít přes Protlačování → Otevřít výpočty…")
+                        .arg(orphan, aside));
+            continue;
+        }
         offered << orphan;
         restored.forward << read.project->forward;
         restored.backward << read.project->backward;

@@ -35,6 +35,13 @@ void restorePreviousRun(journal::Journal& journal);
 
 inline const QString ProjectFilter = QStringLiteral("Výpočty Prolisu (*.prolis)");
 
+// A history holds at most what one project file (and so the journal) holds:
+// a calculation beyond it is refused before it is made, with this message.
+inline const QString MsgHistoryFull =
+    QStringLiteral("Historie už má 50 000 výpočtů, víc jich soubor výpočtů (a průběžné ukládání) neunese.\r"
+                   "Uložte výpočty (Protlačování → Uložit výpočty…) a smažte z historie ty, které už "
+                   "nepotřebujete.");
+
 // "Uložit výpočty…": both histories to a project file chosen by the user.
 void saveCalculations();
 // "Otevřít výpočty…": the histories replaced by those of a project file,

@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 #include "domain/ForwardUnit.h"
+#include "domain/Project.h"
 #include "gui/U_ProtlDopr.h"
 #include "output/Outputs.h"
 #include "support/Materials.h"
@@ -83,6 +84,7 @@ private slots:
     void separatorsFollowLastRebuild();
     void reopenedWindowListsAfterFirstCalculation();
     void failedCalculationLeavesHistory();
+    void fullHistoryRefusesAnother();
     void deletionAndMend();
     void listClickRunsTickedActions();
     void vymazClearsOthers();
@@ -341,6 +343,23 @@ void TestForwardWindow::failedCalculationLeavesHistory() {
     QCOMPARE(forwardUnit().history.size(), 1);
     QCOMPARE(lines(w), before);
     QCOMPARE(w.latestEntry(), std::optional<int>(0)); // still the 100 °C calculation
+}
+
+void TestForwardWindow::fullHistoryRefusesAnother() {
+    // A history as large as one project file holds takes no more: said
+    // before anything is calculated, so the journal can always be read back.
+    RecordingUi ui;
+    TProtlDopr w(nullptr, &m_outputs);
+    prepare(w, 20);
+    w.VypocetClick();
+    const Souhrn one = forwardUnit().history.at(0);
+    QList<std::pair<Souhrn, int>> full;
+    full.fill({one, 20}, project::MaxEntries);
+    forwardUnit().history.assign(full);
+    ui.clear();
+    w.VypocetClick();
+    QCOMPARE(ui.texts(), QStringList{MsgHistoryFull});
+    QCOMPARE(forwardUnit().history.size(), project::MaxEntries);
 }
 
 void TestForwardWindow::deletionAndMend() {

@@ -69,6 +69,7 @@ private slots:
     void unreadableJournalSetAside_data();
     void unreadableJournalSetAside();
     void emptyJournalNotOffered();
+    void runsBeyondOneHistory();
     void failingJournalToldOnce();
     void saveAndOpen();
     void stateFolderNeverATarget();
@@ -182,6 +183,28 @@ void TestProjectCommands::unreadableJournalSetAside() {
              qPrintable(text));
     QCOMPARE(test::readFile(m_dir->filePath(aside.first())), bytes);
     QCOMPARE(units(), Project{});
+}
+
+void TestProjectCommands::runsBeyondOneHistory() {
+    // Two crashed runs that together hold more than one history (one file)
+    // holds: the first is offered, the second stays whole in its file, set
+    // aside to be opened on its own, and the user is told.
+    Project big;
+    big.forward.fill(forwardAt(QStringLiteral("20")), MaxEntries / 2 + 1);
+    writeFile(m_dir->filePath(QStringLiteral("journal-990001.prolis")), projectJson(big));
+    writeFile(m_dir->filePath(QStringLiteral("journal-990002.prolis")), projectJson(big));
+    RecordingUi ui;
+    ui.answers = {Answer::Yes};
+    journal::Journal mine(m_dir->path());
+    restorePreviousRun(mine);
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
+    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("se k ostatním obnoveným nevejdou")), qPrintable(ui.messages[0].text));
+    QCOMPARE(ui.messages[1].text, question(MaxEntries / 2 + 1, 0));
+    QCOMPARE(fwd::forwardUnit().history.size(), MaxEntries / 2 + 1);
+    const QStringList aside = filesIn(m_dir->path()).filter(QStringLiteral("aside"));
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(project::readProjectFile(m_dir->filePath(aside.first())).project->forward.size(), MaxEntries / 2 + 1);
 }
 
 void TestProjectCommands::emptyJournalNotOffered() {
