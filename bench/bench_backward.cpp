@@ -40,8 +40,8 @@ private slots:
     }
     void vypocetToList() {
         test::RecordingUi ui;
-        backwardUnit() = BackwardUnit{};
-        TProtlZpet w;
+        Workspace workspace;
+        TProtlZpet w(workspace);
         w.MaterialChosen(material());
         w.selectEquation(0);
         const QList<QLineEdit*> e{child<QLineEdit>(&w, "Edit1"), child<QLineEdit>(&w, "Edit2"),

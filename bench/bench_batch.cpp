@@ -202,13 +202,13 @@ int main(int argc, char** argv) {
                                                             f(c, "D3"), f(c, "L1"), f(c, "L3"), f(c, "alpha2"),
                                                             f(c, "f1"), f(c, "f2"), f(c, "f3")},
                                                 true)
-                            .record.f[0]
+                            ->calculation.record.f[0]
                             .size();
             else
                 sink += cli::backwardCalculation(
                             data[c.material], eq,
                             bwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "d"), f(c, "H"), f(c, "f1"), f(c, "f2")}, true)
-                            .entry.record.f[0]
+                            ->entry.record.f[0]
                             .size();
         }
         std::printf("calculations alone (one thread): %.2f us each (%lld)\n", t.nsecsElapsed() / 1e3 / count,

@@ -21,7 +21,7 @@ private slots:
         }
         QTemporaryDir dir;
         QBENCHMARK {
-            m_sink += writeWholeFile(dir.filePath("g.xlsx"), out::chartWorkbook(rows));
+            m_sink += writeWholeFile(dir.filePath("g.xlsx"), out::chartWorkbook(rows)).ok();
         }
     }
     void cleanupTestCase() { qDebug() << "sink" << m_sink; }

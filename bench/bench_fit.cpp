@@ -25,13 +25,13 @@ private slots:
     void thousandPoints() {
         const QList<Point> points = curve(1000);
         QBENCHMARK {
-            m_sink += fitAll(points, {}).constants().pol_a;
+            m_sink += fitAll(points, {})->constants().pol_a;
         }
     }
     void hundredThousandPoints() {
         const QList<Point> points = curve(100000);
         QBENCHMARK {
-            m_sink += fitAll(points, {}).constants().pol_a;
+            m_sink += fitAll(points, {})->constants().pol_a;
         }
     }
     void cleanupTestCase() { qDebug() << "sink" << m_sink; }

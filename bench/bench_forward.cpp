@@ -44,14 +44,14 @@ private slots:
         adjustInputsForDie(in, static_cast<DieType>(die));
         QBENCHMARK {
             const Validity v = validityRatios(in, m.fimax);
-            const Souhrn r = calculate(m, model, EquationKind::Polytropa, static_cast<DieType>(die), in, v);
-            QVERIFY(!r[SigmaRo2].isEmpty());
+            const Calculation c = calculate(m, model, EquationKind::Polytropa, static_cast<DieType>(die), in, v);
+            QVERIFY(!c.record[SigmaRo2].isEmpty());
         }
     }
     void vypocetToList() {
         test::RecordingUi ui;
-        forwardUnit() = ForwardUnit{};
-        TProtlDopr w;
+        Workspace workspace;
+        TProtlDopr w(workspace);
         w.MaterialChosen(material());
         w.selectEquation(0);
         w.selectDieType(0);
@@ -66,11 +66,11 @@ private slots:
         QBENCHMARK {
             w.VypocetClick();
         }
-        qDebug() << "history entries at the end:" << forwardUnit().history.size();
+        qDebug() << "history entries at the end:" << workspace.forward().history.size();
     }
     // Each sample starts from 999 entries: "Výpočet" makes the 1,000th, the
-    // journal of both units is written whole (to disk, synced) and the list
-    // rebuilt and painted. Times of single clicks, so the slowest is seen
+    // journal of both units is written whole (to disk, synced: its numbers
+    // and material too) and the list rebuilt and painted. Times of single clicks, so the slowest is seen
     // too. A first window pays what a program pays once (fonts, the first
     // large buffers); the second is measured: its first click lists 1,000
     // lines it never measured (as after a restore), the others one new line.
@@ -90,18 +90,21 @@ private slots:
         test::RecordingUi ui;
         QTemporaryDir dir;
         journal::Journal run(dir.path());
-        if (journaled) journal::installRunJournal(&run);
+        Workspace workspace;
+        std::optional<journal::Keeper> keeper;
+        if (journaled) keeper.emplace(workspace, run);
         const auto clicks = [&](const QString& steel, int count) {
             const Data m = test::workedMaterial(20, steel);
-            const Souhrn base = calculate(m, DataModel(m), EquationKind::Polytropa, DieType::WithCone, Cone,
-                                          validityRatios(Cone, m.fimax));
+            Calculation base = calculate(m, DataModel(m), EquationKind::Polytropa, DieType::WithCone, Cone,
+                                         validityRatios(Cone, m.fimax));
+            base.material = std::make_shared<const Data>(m);
             ForwardUnit full;
             for (int i = 0; i < entries - 1; ++i) {
-                Souhrn r = base;
-                r[Teplota] = QString::number((i * 7919) % 400);
-                full.addCalculation(r);
+                Calculation c = base;
+                c.record[Teplota] = QString::number((i * 7919) % 400);
+                full.addCalculation(c);
             }
-            TProtlDopr w;
+            TProtlDopr w(workspace);
             w.show();
             w.OtevriClick();
             w.MaterialChosen(m);
@@ -112,7 +115,7 @@ private slots:
                 child<QLineEdit>(&w, qPrintable(QStringLiteral("Edit%1").arg(i + 1)))->setText(texts[i]);
             QList<double> ms;
             for (int k = 0; k < count; ++k) {
-                forwardUnit().history = full.history;
+                workspace.forward().history = full.history;
                 QElapsedTimer t;
                 t.start();
                 child<QPushButton>(&w, "Vypocet")->click();
@@ -131,20 +134,19 @@ private slots:
               "%.2f ms; in a second window: first %.2f ms, then median %.2f ms (%.2f us an entry), slowest %.2f ms",
               entries, QFileInfo(run.path()).size(), once[0], once[1], once[2], first, ms[ms.size() / 2],
               ms[ms.size() / 2] * 1000 / entries, ms.last());
-        journal::installRunJournal(nullptr);
     }
     void rebuild1000() {
         test::RecordingUi ui;
-        forwardUnit() = ForwardUnit{};
+        Workspace workspace;
         const Data m = material();
-        const Souhrn base = calculate(m, DataModel(m), EquationKind::Polytropa, DieType::WithCone, Cone,
-                                      validityRatios(Cone, m.fimax));
+        const Calculation base = calculate(m, DataModel(m), EquationKind::Polytropa, DieType::WithCone, Cone,
+                                           validityRatios(Cone, m.fimax));
         for (int i = 0; i < 1000; ++i) {
-            Souhrn r = base;
-            r[Teplota] = QString::number((i * 7919) % 400);
-            forwardUnit().addCalculation(r);
+            Calculation c = base;
+            c.record[Teplota] = QString::number((i * 7919) % 400);
+            workspace.forward().addCalculation(c);
         }
-        TProtlDopr w;
+        TProtlDopr w(workspace);
         QBENCHMARK {
             w.RebuildHistoryList(SeparatorWithCone);
         }

@@ -24,9 +24,9 @@ public:
     QString openFileName(const QString&, const QString&) override { return {}; }
     void printPreview(const std::function<void(QPagedPaintDevice*)>&) override {}
     bool hasApplicationFor(const QString& type) override { return m_qt.hasApplicationFor(type) || m_always; }
-    QString openDocument(const QString& target) override {
+    Checked openDocument(const QString& target) override {
         last = target;
-        return {};
+        return Done{};
     }
     int startProgram(const QString&) override { return 33; }
     int execModal(QObject*) override { return 0; }
@@ -45,18 +45,20 @@ private slots:
     void wordDocument() {
         LookupOnly ui;
         WindowOutputs outputs(ui);
-        const auto record = test::backwardRecord();
+        const proc::Calculation c = test::backwardCalculation(test::backwardRecord(), test::summaryRows().first());
         QBENCHMARK {
-            outputs.WriteWordDocument(record);
+            outputs.WriteWordDocument(c);
         }
         QVERIFY(QFile::exists(ui.last));
     }
     void chart() {
         LookupOnly ui;
         WindowOutputs outputs(ui);
-        const auto rows = test::summaryRows();
+        QList<proc::Calculation> all;
+        for (const bwd::SouhrnVysl& row : test::summaryRows())
+            all << test::backwardCalculation(test::backwardRecord(), row);
         QBENCHMARK {
-            outputs.DrawChart(rows);
+            outputs.DrawChart(QStringLiteral("backward"), all);
         }
         QVERIFY(QFile::exists(ui.last));
     }

@@ -4,7 +4,8 @@
 // file holds). The cost per calculation must not grow with the count.
 // Run from the build folder: bench/bench_project
 #include "domain/Project.h"
-#include "domain/UnitsProject.h"
+#include "domain/Workspace.h"
+#include "support/Materials.h"
 #include "support/Records.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/prolis-calc");
-    const fwd::Souhrn forward = test::forwardRecord(QStringLiteral("forward-cone"));
-    const bwd::Entry backward{test::backwardRecord(), test::summaryRows().first()};
+    // Calculations as the windows make them: texts, numbers, a material.
+    const auto material = std::make_shared<const Data>(test::fullRecord());
+    const fwd::Calculation forward =
+        fwd::ForwardUnit::typed(test::forwardCalculation(test::forwardRecord(QStringLiteral("forward-cone")), material));
+    const bwd::Entry backward = bwd::BackwardUnit::typed(
+        test::backwardCalculation(test::backwardRecord(), test::summaryRows().first(), material));
+    const Workspace processes;
+    const QList<proc::Unit*>& units = processes.units();
     std::printf("%12s %10s %18s %18s %20s\n", "calculations", "MB", "open: us each", "restore: us each",
                 "project list: us each");
     // As Prolis writes a file: each unit in its history's order (40
@@ -29,24 +36,23 @@ int main(int argc, char** argv) {
     for (int n : {500, 5000, 50000}) {
         project::Project p;
         for (int part = 0; part < (twoRuns ? 2 : 1); ++part) {
-            fwd::ForwardUnit fu;
-            bwd::BackwardUnit bu;
+            Workspace run;
             for (int i = 0; i < n / 2 / (twoRuns ? 2 : 1); ++i) {
-                fwd::Souhrn f = forward;
-                f[fwd::Field::Teplota] = QString::number((i * 7919 + part) % 40 * 10);
-                fu.addCalculation(f);
+                fwd::Calculation f = forward;
+                f.record[fwd::Field::Teplota] = QString::number((i * 7919 + part) % 40 * 10);
+                run.forward().addCalculation(f);
                 bwd::Entry b = backward;
                 b.record[bwd::Field::Teplota] = b.row[bwd::SummaryField::Teplota] =
                     QString::number((i * 104729 + part) % 40 * 10);
-                bu.addCalculation(b);
+                run.backward().addCalculation(b);
             }
-            const project::Project one = project::projectOf(fu, bu);
-            p.forward << one.forward;
-            p.backward << one.backward;
+            const project::Project one = project::projectOf(run.units());
+            for (const proc::Unit* u : units)
+                p.at(u->key()) << one.of(u->key());
         }
         if (n == 500) std::printf(twoRuns ? "two runs' journals together:\n" : "as Prolis writes it:\n");
         const QString path = dir.filePath(QStringLiteral("p%1.prolis").arg(n));
-        const QByteArray bytes = project::projectJson(p);
+        const QByteArray bytes = project::projectJson(p, units);
         {
             QFile f(path);
             f.open(QIODevice::WriteOnly);
@@ -57,16 +63,15 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer t;
             t.start();
-            const project::ReadProject read = project::readProjectFile(path);
+            const Outcome<project::Project> read = project::readProjectFile(path, units);
             open = std::min(open, t.nsecsElapsed() / 1e3 / n);
-            if (!read.project) {
-                std::printf("%s\n", qPrintable(read.refusal));
+            if (!read) {
+                std::printf("%s\n", qPrintable(read.text()));
                 return 1;
             }
-            fwd::ForwardUnit fu;
-            bwd::BackwardUnit bu;
+            Workspace opened;
             t.restart();
-            project::restoreUnits(*read.project, fu, bu);
+            project::restore(*read, opened.units());
             restore = std::min(restore, t.nsecsElapsed() / 1e3 / n);
         }
         // prolis-calc project FILE: the listing, to /dev/null.

@@ -38,7 +38,7 @@ private slots:
         QTemporaryDir dir;
         reportPdf(out::forwardReport(r)); // fonts loaded once, as in a running program
         QBENCHMARK {
-            m_sink += writeWholeFile(dir.filePath("r.pdf"), reportPdf(out::forwardReport(r)));
+            m_sink += writeWholeFile(dir.filePath("r.pdf"), reportPdf(out::forwardReport(r))).ok();
         }
     }
     void backwardRecordToPdfFile() {
@@ -46,7 +46,7 @@ private slots:
         QTemporaryDir dir;
         reportPdf(out::backwardReport(r));
         QBENCHMARK {
-            m_sink += writeWholeFile(dir.filePath("r.pdf"), reportPdf(out::backwardReport(r)));
+            m_sink += writeWholeFile(dir.filePath("r.pdf"), reportPdf(out::backwardReport(r))).ok();
         }
     }
     void cleanupTestCase() { qDebug() << "sink" << m_sink; }

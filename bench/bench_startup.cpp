@@ -3,6 +3,7 @@
 #include "app/ProlisApplication.h"
 #include "app/U_MainForm.h"
 #include "db/ConnectionSettings.h"
+#include "domain/Workspace.h"
 #include "support/RecordingUi.h"
 
 #include <QElapsedTimer>
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer t;
         t.start();
-        prolis::TMainForm form;
+        prolis::Workspace workspace;
+        prolis::TMainForm form(workspace);
         PaintWatch watch;
         form.installEventFilter(&watch);
         form.show();

@@ -55,8 +55,8 @@ inline void checkNumberText(const QString& text, const char* field) {
     const QString lower = text.toLower();
     if (lower.contains(QLatin1String("inf")) || lower.contains(QLatin1String("nan"))) violated(field, text);
     const QString number = text.section(QLatin1Char(' '), 0, 0);
-    double v = 0;
-    if (tryTextToFloat(number, v) ? !std::isfinite(v) : !roundedFromLargestDouble(number)) violated(field, text);
+    const Outcome<double> read = numberFromText(number);
+    if (read ? !std::isfinite(*read) : !roundedFromLargestDouble(number)) violated(field, text);
 }
 
 } // namespace prolis::fuzz

@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::optional<Entry> e =
             runCalculation(material, material.nazev, model, eq, inputs, stopFlag, yes);
         if (!e) return 0;
+        for (size_t i = 0; i < NumberCount; ++i)
+            if (e->numbers.v[i] && !std::isfinite(*e->numbers.v[i]))
+                fuzz::violated("a number that is none", QString::fromLatin1(numberNames()[i]));
         using enum Field;
         for (Field field : {SigmaP1, SigmaPc, Aj1, Ajc, Ac, SigmaP2str, SigmaZ1str, F})
             fuzz::checkNumberText(e->record[field], fieldNames()[static_cast<size_t>(field)]);

@@ -31,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Yes yes;
     try {
         const DataModel model(material);
-        const std::optional<Souhrn> r = runCalculation(material, material.nazev, model, eq, die, inputs, yes);
-        if (!r) return 0;
+        const std::optional<Calculation> c = runCalculation(material, material.nazev, model, eq, die, inputs, yes);
+        if (!c) return 0;
+        const Souhrn* r = &c->record;
+        // The numbers beside the texts: never infinite or not a number.
+        for (size_t i = 0; i < NumberCount; ++i)
+            if (c->numbers.v[i] && !std::isfinite(*c->numbers.v[i]))
+                fuzz::violated("a number that is none", QString::fromLatin1(numberNames()[i]));
         using enum Field;
         for (Field field : {h0D0, s0s3, EpsMax, Fi3, SigmaP3, Aj, SigmaPS, SigmaRo2, SigmaFi2, SigmaRo3,
                             SigmaFi3, SigmaR3, Tau3, SigmaZ2, SigmaR2, TauRZ2})

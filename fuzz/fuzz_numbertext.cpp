@@ -14,23 +14,25 @@ void roundTrip(double v) {
     // largest double and rightly does not read back.
     if (!std::isfinite(v) || std::fabs(v) > 1.79769313486231e308) return;
     const QString general = formatGeneral(v);
-    double back = 0;
-    if (!tryTextToFloat(general, back)) fuzz::violated("general text does not read back", general);
+    const Outcome<double> read = numberFromText(general);
+    if (!read) fuzz::violated("general text does not read back", general);
+    const double back = *read;
     // 15 significant digits: the text is within a relative 1e-14 of the value.
     if (std::fabs(back - v) > 1e-14 * std::fabs(v) + 1e-300) fuzz::violated("general text is off", general);
     for (int decimals : {0, 1, 2, 4}) {
         const QString fixed = formatFixed(v, decimals);
-        if (!tryTextToFloat(fixed, back)) fuzz::violated("fixed text does not read back", fixed);
+        if (!numberFromText(fixed)) fuzz::violated("fixed text does not read back", fixed);
     }
     const QString three = formatFixed3(v);
-    if (!tryTextToFloat(three, back)) fuzz::violated("three-decimal text does not read back", three);
+    if (!numberFromText(three)) fuzz::violated("three-decimal text does not read back", three);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    double v = 0;
-    const bool ok = tryTextToFloat(text, v);
+    const Outcome<double> read = numberFromText(text);
+    const bool ok = read.ok();
+    const double v = read.valueOr(0);
     if (ok) {
         if (!std::isfinite(v)) fuzz::violated("a text read as a non-finite number", text);
         roundTrip(v);
@@ -43,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         const double w = textToFloat(text);
-        if (!ok || w != v) fuzz::violated("textToFloat and tryTextToFloat differ", text);
+        if (!ok || w != v) fuzz::violated("textToFloat and numberFromText differ", text);
     } catch (const Error& e) {
-        if (ok) fuzz::violated("textToFloat refused what tryTextToFloat read", text);
+        if (ok) fuzz::violated("textToFloat refused what numberFromText read", text);
+        if (e.message() != read.text()) fuzz::violated("textToFloat's error is not the refusal", text);
         fuzz::checkError(e);
     }
-    int i = 0;
-    tryTextToInt(text, i);
+    (void)integerFromText(text);
     if (size >= sizeof(double)) {
         double raw = 0;
         std::memcpy(&raw, data, sizeof raw);

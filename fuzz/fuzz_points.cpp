@@ -25,30 +25,31 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const fit::ReadPoints read = fit::readPoints(bytes);
-    if (!read.refusal.isEmpty()) {
+    const Outcome<QList<fit::Point>> read = fit::readPoints(bytes);
+    if (!read) {
         static const QRegularExpression line(QStringLiteral("^Řádek (\\d+): |\\(řádek (\\d+)\\)"));
-        QRegularExpressionMatchIterator it = line.globalMatch(read.refusal);
+        QRegularExpressionMatchIterator it = line.globalMatch(read.text());
         const QList<QByteArray> lines = linesOf(bytes);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             const int n = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
             if (n < 1 || n > lines.size() || lines[n - 1].trimmed().isEmpty())
-                fuzz::violated("a refusal naming a line the file does not have", read.refusal);
+                fuzz::violated("a refusal naming a line the file does not have", read.text());
         }
-        if (!read.points.isEmpty()) fuzz::violated("points with a refusal", read.refusal);
+        if (read.text().isEmpty()) fuzz::violated("a refusal without its reason", QString());
         return 0;
     }
-    if (read.points.size() < 2)
-        fuzz::violated("a curve of fewer than two points", QString::number(read.points.size()));
-    for (const fit::Point& p : read.points)
+    if (read->size() < 2) fuzz::violated("a curve of fewer than two points", QString::number(read->size()));
+    for (const fit::Point& p : *read)
         if (!(p.phi > 0) || !(p.sigma > 0) || !std::isfinite(p.phi) || !std::isfinite(p.sigma))
             fuzz::violated("a point outside φ > 0, σp > 0", QString::number(p.phi));
     fit::Options o;
     o.polytropaC = size % 2 == 0;
     o.dDegree = static_cast<int>(size % 3);
     o.workDegree = 1 + static_cast<int>(size % 9);
-    const fit::Fits fits = fit::fitAll(read.points, o);
+    const Outcome<fit::Fits> fitted = fit::fitAll(*read, o);
+    if (!fitted) fuzz::violated("two points or more not fitted at all", fitted.text());
+    const fit::Fits& fits = *fitted;
     for (const fit::Fit& f : fits.fits) {
         if (!f.made()) {
             if (f.reason.isEmpty() || !f.laws.isEmpty())

@@ -3,32 +3,33 @@
 // names the file.
 #include "Invariants.h"
 #include "domain/Project.h"
-#include "output/Protocol.h"
+#include "domain/Workspace.h"
+#include "output/ProcessOutputs.h"
 
 using namespace prolis;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Workspace processes;
+    const QList<proc::Unit*>& units = processes.units();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const project::ReadProject r = project::readProject(bytes, QStringLiteral("fuzz.prolis"));
-    if (!r.project) {
-        if (!r.refusal.startsWith(QStringLiteral("Soubor výpočtů fuzz.prolis nelze otevřít: ")))
-            fuzz::violated("a refusal without the file", r.refusal);
+    const Outcome<project::Project> r = project::readProject(bytes, QStringLiteral("fuzz.prolis"), units);
+    if (!r) {
+        if (!r.text().startsWith(QStringLiteral("Soubor výpočtů fuzz.prolis nelze otevřít: ")))
+            fuzz::violated("a refusal without the file", r.text());
         return 0;
     }
-    const project::ReadProject again =
-        project::readProject(project::projectJson(*r.project), QStringLiteral("x"));
-    if (!again.project || !(*again.project == *r.project))
-        fuzz::violated("a project that does not read back", again.refusal);
-    // What was read is what Prolis writes: its protocols and summary come.
+    const Outcome<project::Project> again =
+        project::readProject(project::projectJson(*r, units), QStringLiteral("x"), units);
+    if (!again || !(*again == *r)) fuzz::violated("a project that does not read back", again.text());
+    // What was read is what Prolis writes: the text protocol of every
+    // calculation and the summaries come.
     try {
-        for (const fwd::Souhrn& f : r.project->forward)
-            out::textFileBytes(out::forwardProtocol(f, out::Flavour::Text));
-        QList<bwd::SouhrnVysl> rows;
-        for (const bwd::Entry& e : r.project->backward) {
-            out::textFileBytes(out::backwardProtocol(e.record, out::Flavour::Text));
-            rows << e.row;
+        for (const out::ProcessOutputs& o : out::processOutputs()) {
+            const QList<proc::Calculation> all = r->of(o.key);
+            for (const proc::Calculation& c : all)
+                o.one.text(c);
+            if (o.summary) o.summary->text(all);
         }
-        out::textFileBytes(out::summaryTable(rows));
     } catch (const std::exception& e) {
         fuzz::violated("an output of a project read", QString::fromUtf8(e.what()));
     }

@@ -16,7 +16,7 @@ declare -A ALLOWED=(
     [gui]="core domain db output print widgets gui"
     [app]="core domain db output print widgets gui app"
     [cli]="core domain db output print cli"
-    [editor]="core domain db output print widgets cli editor"
+    [editor]="core domain db output print widgets editor"
 )
 NO_WIDGETS="core domain db output print cli"
 NO_GUI="core domain db output"

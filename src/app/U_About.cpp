@@ -56,7 +56,8 @@ void TAboutBox::fitMachineLines() {
 }
 
 void TAboutBox::Label2Click() {
-    ui().openDocument(m_ui->Label2->text() + QLatin1Char('/'));
+    // A web address the desktop cannot open leaves the box as it is.
+    static_cast<void>(ui().openDocument(m_ui->Label2->text() + QLatin1Char('/')));
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* e) {

@@ -17,7 +17,8 @@
 
 namespace prolis {
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>()) {
+TMainForm::TMainForm(Workspace& workspace, QWidget* parent)
+    : QMainWindow(parent), m_workspace(workspace), m_ui(std::make_unique<Ui::TMainForm>()) {
     m_ui->setupUi(this);
     setWindowIcon(programIcon());
     m_ui->Image3->setPixmap(bannerPixmap());
@@ -75,19 +76,19 @@ void TMainForm::NastaveniDBClick() {
 }
 
 void TMainForm::DopredneClick() {
-    openForwardWindow(this);
+    openForwardWindow(this, m_workspace);
 }
 
 void TMainForm::ZpetneClick() {
-    openBackwardWindow(this);
+    openBackwardWindow(this, m_workspace);
 }
 
 void TMainForm::UlozitVypoctyClick() {
-    saveCalculations();
+    saveCalculations(m_workspace);
 }
 
 void TMainForm::OtevritVypoctyClick() {
-    openCalculations();
+    openCalculations(m_workspace);
 }
 
 void TMainForm::AboutClick() {

@@ -8,10 +8,14 @@ class TMainForm;
 
 namespace prolis {
 
+class Workspace;
+
+// The main window: the menus over the workspace's processes, whose units
+// outlive every calculation window.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(Workspace& workspace, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     void FormCreate();
@@ -26,6 +30,7 @@ public:
     void KonecClick();
 
 private:
+    Workspace& m_workspace;
     std::unique_ptr<Ui::TMainForm> m_ui;
 };
 

@@ -10,12 +10,12 @@ namespace prolis {
 void openMaterialListing(QWidget* owner) {
     showMaterialListing(owner);
 }
-void openForwardWindow(QWidget* owner) {
-    TProtlDopr window(owner);
+void openForwardWindow(QWidget* owner, Workspace& workspace) {
+    TProtlDopr window(workspace, owner);
     ui().execModal(&window);
 }
-void openBackwardWindow(QWidget* owner) {
-    TProtlZpet window(owner);
+void openBackwardWindow(QWidget* owner, Workspace& workspace) {
+    TProtlZpet window(workspace, owner);
     ui().execModal(&window);
 }
 

@@ -2,9 +2,11 @@
 class QWidget;
 
 namespace prolis {
+class Workspace;
+
 // The menu commands that open the database and calculation windows: each
 // window is created for one modal showing and destroyed when it ends.
 void openMaterialListing(QWidget* owner);
-void openForwardWindow(QWidget* owner);
-void openBackwardWindow(QWidget* owner);
+void openForwardWindow(QWidget* owner, Workspace& workspace);
+void openBackwardWindow(QWidget* owner, Workspace& workspace);
 } // namespace prolis

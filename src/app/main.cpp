@@ -8,6 +8,7 @@
 
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 int main(int argc, char** argv) {
     prolis::ProlisApplication app(argc, argv);
@@ -16,21 +17,22 @@ int main(int argc, char** argv) {
     prolis::applyApplicationFont();
     app.setWindowIcon(prolis::programIcon());
 
-    // The run's journal: every change of a history is on disk until the
-    // program ends cleanly.
+    // The units of the run, and their journal: every change of a history is
+    // on disk until the program ends cleanly.
+    prolis::Workspace workspace;
     prolis::journal::Journal journal(prolis::journal::stateFolder());
-    prolis::journal::installRunJournal(&journal);
+    std::optional<prolis::journal::Keeper> keeper(std::in_place, workspace, journal);
 
-    prolis::TMainForm mainForm;
+    prolis::TMainForm mainForm(workspace);
     mainForm.adjustSize();
     const QRect screen = app.primaryScreen()->availableGeometry();
     mainForm.move(screen.center() - mainForm.rect().center());
     mainForm.show();
     // A run that ended without closing its journal is offered back once the
     // main window stands.
-    QTimer::singleShot(0, &mainForm, [&journal] { prolis::guarded([&] { prolis::restorePreviousRun(journal); }); });
+    QTimer::singleShot(0, &mainForm, [&] { prolis::guarded([&] { prolis::restorePreviousRun(journal, workspace); }); });
     const int code = app.exec();
-    prolis::journal::installRunJournal(nullptr);
+    keeper.reset(); // the last write waited for
     journal.close();
     return code;
 }

@@ -1,61 +1,54 @@
 #include "Batch.h"
 
 #include "core/FileIo.h"
-#include "domain/DataJson.h"
 #include "core/HistoryOrder.h"
+#include "domain/DataJson.h"
 
-#include <QFileDevice>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace prolis::cli {
 
 namespace {
 
-// A line that is not a request: exit 64 with the reason.
-struct Malformed {
-    QString message;
-};
-
 QString keyText(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
-[[noreturn]] void malformed(const QString& message) {
-    throw Malformed{message};
-}
-
 // The members of an object by name: each at most once, none unknown.
-template <size_t N> struct Members {
-    std::array<const json::Node*, N> found{};
-
-    Members(const json::Document& doc, const json::Node& object, const std::array<std::string_view, N>& names,
-            const QString& unknown) {
-        doc.forEach(object, [&](const json::Node& m) {
-            std::string decoded;
-            if (m.keyEscaped) decoded = json::Document::keyOf(m).toStdString();
-            const std::string_view key = m.keyEscaped ? std::string_view(decoded) : m.key;
-            for (size_t i = 0; i < N; ++i) {
-                if (key == names[i] && !key.empty()) {
-                    if (found[i])
-                        malformed(QStringLiteral("Klíč \"%1\" je zadán vícekrát.").arg(keyText(key)));
-                    found[i] = &m;
-                    return;
-                }
-            }
-            malformed(unknown.arg(json::Document::keyOf(m)));
-        });
-    }
+struct Members {
+    static constexpr size_t Max = 16;
+    std::array<const json::Node*, Max> found{};
 };
+
+// A line that is not a request: exit 64 with the reason.
+template <class Names>
+Outcome<Members> membersOf(const json::Document& doc, const json::Node& object, const Names& names,
+                           const QString& unknown) {
+    Members members;
+    std::optional<Refusal> refused;
+    const size_t n = std::min<size_t>(Members::Max, static_cast<size_t>(names.size()));
+    doc.forEach(object, [&](const json::Node& m) {
+        if (refused) return;
+        std::string decoded;
+        if (m.keyEscaped) decoded = json::Document::keyOf(m).toStdString();
+        const std::string_view key = m.keyEscaped ? std::string_view(decoded) : m.key;
+        for (size_t i = 0; i < n; ++i) {
+            if (key == names[i] && !key.empty()) {
+                if (members.found[i])
+                    refused = misused(QStringLiteral("Klíč \"%1\" je zadán vícekrát.").arg(keyText(key)));
+                members.found[i] = &m;
+                return;
+            }
+        }
+        refused = misused(unknown.arg(json::Document::keyOf(m)));
+    });
+    if (refused) return *refused;
+    return members;
+}
 
 // A JSON integer written without fraction or exponent, within int.
 bool integerOf(const json::Node& n, int& value) {
@@ -131,41 +124,59 @@ bool strictJson(const json::Document& doc, const json::Node& n) {
     }
 }
 
-constexpr std::array<std::string_view, 7> RequestKeys{"id",  "command", "material", "equation",
-                                                      "die", "fields",  "yes"};
-enum RequestKey { Id, CommandKey, MaterialKey, EquationKey, DieKey, FieldsKey, YesKey };
+// The keys every request may have, in this order; then each process's own.
+constexpr std::array<std::string_view, 6> CommonKeys{"id", "command", "material", "equation", "fields", "yes"};
+enum RequestKey { Id, CommandKey, MaterialKey, EquationKey, FieldsKey, YesKey, ProcessKeys };
 
-constexpr std::array<std::string_view, 11> ForwardFields{"D0", "h0",     "D1", "D2", "D3", "L1",
-                                                         "L3", "alpha2", "f1", "f2", "f3"};
-constexpr std::array<std::string_view, 6> BackwardFields{"D0", "h0", "d", "H", "f1", "f2"};
-
-// Which of a command's field texts stand in the line's "fields".
-template <size_t N>
-std::array<QString, N> fieldTexts(const json::Document& doc, const json::Node* fields,
-                                  const std::array<std::string_view, N>& names, const char* command) {
-    std::array<QString, N> texts;
-    if (!fields) return texts;
-    if (fields->kind != json::Node::Object) malformed(QStringLiteral("Klíč \"fields\" musí být objekt."));
-    const Members<N> m(doc, *fields, names,
-                       QStringLiteral("Pole \"%1\" příkaz \"%2\" nezná.")
-                           .replace(QLatin1String("%2"), QLatin1String(command)));
-    for (size_t i = 0; i < N; ++i) {
-        if (!m.found[i]) continue;
-        if (m.found[i]->kind != json::Node::String)
-            malformed(QStringLiteral("Pole \"%1\" musí být text.").arg(keyText(names[i])));
-        texts[i] = json::Document::stringOf(*m.found[i]);
+// The field texts of a command that stand in the line's "fields", in the
+// order of the command's fields.
+Checked fieldTexts(const json::Document& doc, const json::Node* fields, const Calculator& calculator,
+                   std::array<QString, MaxFields>& texts) {
+    for (QString& t : texts)
+        t.clear();
+    if (!fields) return Done{};
+    if (fields->kind != json::Node::Object) return misused(QStringLiteral("Klíč \"fields\" musí být objekt."));
+    const QList<std::string_view>& names = calculator.fields();
+    const Outcome<Members> m = membersOf(
+        doc, *fields, names,
+        QStringLiteral("Pole \"%1\" příkaz \"%2\" nezná.").replace(QLatin1String("%2"), calculator.key()));
+    if (!m) return m.refusal();
+    for (qsizetype i = 0; i < names.size() && i < MaxFields; ++i) {
+        const json::Node* found = m->found[static_cast<size_t>(i)];
+        if (!found) continue;
+        if (found->kind != json::Node::String)
+            return misused(QStringLiteral("Pole \"%1\" musí být text.").arg(keyText(names[i])));
+        texts[static_cast<size_t>(i)] = json::Document::stringOf(*found);
     }
-    return texts;
+    return Done{};
+}
+
+// "\"forward\" nebo \"backward\"": the commands, quoted.
+QString quotedKeys(const QStringList& keys) {
+    QStringList quoted;
+    for (const QString& k : keys)
+        quoted << QLatin1Char('"') + k + QLatin1Char('"');
+    if (quoted.size() < 2) return quoted.join(QString());
+    const QString last = quoted.takeLast();
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" nebo ") + last;
 }
 
 } // namespace
 
 struct BatchRunner::Material {
-    std::optional<Data> data;
-    std::optional<Failure> failure;
+    SharedData data;
+    std::optional<Refusal> failure;
 };
 
-BatchRunner::BatchRunner(MaterialDatabase& db, bool keep) : m_db(db), m_keep(keep) {
+BatchRunner::BatchRunner(MaterialDatabase& db, bool keep)
+    : m_db(db), m_requestKeys(CommonKeys.begin(), CommonKeys.end()), m_keep(keep),
+      m_kept(static_cast<size_t>(calculators().size())), m_temperatures(static_cast<size_t>(calculators().size())) {
+    for (const Calculator* c : calculators())
+        m_commands.push_back(c->key().toStdString());
+    for (const Calculator* c : calculators())
+        for (const Calculator::Choice& choice : c->choices())
+            if (std::find(m_requestKeys.begin(), m_requestKeys.end(), choice.key) == m_requestKeys.end())
+                m_requestKeys.push_back(choice.key);
     // A line that repeats the text of a recent material is not read again.
     m_doc.knownValues("material", [this](std::string_view rest) -> size_t {
         for (size_t i = 0; i < m_recent.size(); ++i) {
@@ -183,30 +194,31 @@ BatchRunner::~BatchRunner() = default;
 
 // The material of a line: inline (the material-file object) or from the
 // database; a failure to get it ends that line's calculation.
-std::shared_ptr<const BatchRunner::Material> BatchRunner::material(const json::Node* node) {
+Outcome<std::shared_ptr<const BatchRunner::Material>> BatchRunner::material(const json::Node* node) {
     if (!node) {
         // No material counts as none chosen: the first check refuses.
-        if (!m_noMaterial) m_noMaterial = std::make_shared<const Material>(Material{Data{}, {}});
+        if (!m_noMaterial) m_noMaterial = std::make_shared<const Material>(Material{std::make_shared<const Data>(), {}});
         return m_noMaterial;
     }
     if (node->known) return m_knownMaterial; // its text was read before
-    if (node->kind != json::Node::Object) malformed(QStringLiteral("Klíč \"material\" musí být objekt."));
+    if (node->kind != json::Node::Object) return misused(QStringLiteral("Klíč \"material\" musí být objekt."));
     const json::Node* name = m_doc.member(*node, "name");
     const json::Node* id = m_doc.member(*node, "id");
     std::optional<MaterialBy> by;
     int temperature = 0;
     QString key;
     if (name || id) {
-        const Members<3> m(m_doc, *node, {"name", "id", "temperature"},
-                           QStringLiteral("Materiál z databáze se zadává klíči \"name\" nebo \"id\" a "
-                                          "\"temperature\", klíč \"%1\" k nim nepatří."));
-        if (name && id) malformed(QStringLiteral("Materiál se zadává buď klíčem \"name\", nebo \"id\"."));
-        if (name && name->kind != json::Node::String)
-            malformed(QStringLiteral("Klíč \"name\" musí být text."));
+        static constexpr std::array<std::string_view, 3> keys{"name", "id", "temperature"};
+        const Outcome<Members> m = membersOf(m_doc, *node, keys,
+                                             QStringLiteral("Materiál z databáze se zadává klíči \"name\" nebo "
+                                                            "\"id\" a \"temperature\", klíč \"%1\" k nim nepatří."));
+        if (!m) return m.refusal();
+        if (name && id) return misused(QStringLiteral("Materiál se zadává buď klíčem \"name\", nebo \"id\"."));
+        if (name && name->kind != json::Node::String) return misused(QStringLiteral("Klíč \"name\" musí být text."));
         int number = 0;
-        if (id && !integerOf(*id, number)) malformed(QStringLiteral("Klíč \"id\" musí být celé číslo."));
-        if (!m.found[2] || !integerOf(*m.found[2], temperature))
-            malformed(QStringLiteral("Klíč \"temperature\" musí být celé číslo."));
+        if (id && !integerOf(*id, number)) return misused(QStringLiteral("Klíč \"id\" musí být celé číslo."));
+        if (!m->found[2] || !integerOf(*m->found[2], temperature))
+            return misused(QStringLiteral("Klíč \"temperature\" musí být celé číslo."));
         by = name ? MaterialBy::Name : MaterialBy::Id;
         key = name ? json::Document::stringOf(*name) : QString::number(number);
     }
@@ -220,7 +232,7 @@ std::shared_ptr<const BatchRunner::Material> BatchRunner::material(const json::N
         m_byName.clear();
     }
     const std::string_view text = node->text;
-    const auto remember = [this](const auto& it) {
+    const auto remember = [this](const auto& it) -> Outcome<std::shared_ptr<const Material>> {
         if (m_recent.size() == 16) m_recent.pop_back();
         m_recent.insert(m_recent.begin(), {std::string_view(it->first), it->second});
         return it->second;
@@ -239,19 +251,25 @@ std::shared_ptr<const BatchRunner::Material> BatchRunner::material(const json::N
     }
     if (!entry) {
         auto loaded = std::make_shared<Material>();
-        try {
-            if (by)
-                loaded->data = m_db.load(key, temperature, *by);
-            else
-                loaded->data =
-                    dataFromJson(m_doc, *node, QStringLiteral("material")); // read once, with the line
-        } catch (const Failure& f) {
+        if (by) {
+            Outcome<Data> d = m_db.load(key, temperature, *by);
             // The settings or the server: not kept, a later line asks again
             // (and connects again when the server went away).
-            if (f.code == DatabaseOrSettings) throw;
-            loaded->failure = f;
-        } catch (const std::exception& e) {
-            loaded->failure = failureOf(e);
+            if (!d && exitCodeOf(d.kind()) == ExitDatabaseOrFile) {
+                loaded->failure = d.refusal();
+                return std::shared_ptr<const Material>(std::move(loaded));
+            }
+            if (d)
+                loaded->data = std::make_shared<const Data>(std::move(d).value());
+            else
+                loaded->failure = d.refusal();
+        } else {
+            try {
+                // Read once, with the line.
+                loaded->data = std::make_shared<const Data>(dataFromJson(m_doc, *node, QStringLiteral("material")));
+            } catch (const std::exception& e) {
+                loaded->failure = refusalOf(e);
+            }
         }
         entry = std::move(loaded);
         if (by) m_byName.emplace(nameKey, entry);
@@ -288,7 +306,7 @@ void writeAnswer(QByteArray& out, QByteArrayView id, int code, const std::functi
 } // namespace
 
 void BatchRunner::answerTooLong(QByteArray& out) {
-    writeAnswer(out, "null", Usage, {}, QStringLiteral("Řádek je delší než 2 MiB."));
+    writeAnswer(out, "null", ExitUsage, {}, MsgLineTooLong);
 }
 
 void BatchRunner::answer(std::string_view line, QByteArray& out) {
@@ -303,77 +321,96 @@ void BatchRunner::prepare(std::string_view line, Job& job) {
     job.id = "null";
     job.refused = false;
     job.material.reset();
-    job.record.reset();
-    job.entry.reset();
-    const auto refuse = [&](int code, const QString& message) {
-        job.refused = true;
-        job.code = code;
-        job.message = message;
-        job.material.reset();
-    };
+    job.kept.reset();
+    Checked read;
     try {
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
-            malformed(QStringLiteral("Řádek je prázdný."));
-        QString error;
-        if (!m_doc.parse(line, &error)) malformed(QStringLiteral("Řádek není platný JSON: %1.").arg(error));
-        const json::Node& root = m_doc.root();
-        if (root.kind != json::Node::Object) malformed(QStringLiteral("Řádek musí být objekt JSON."));
-        // The id is echoed even when the rest is wrong, when it can be.
-        if (const json::Node* idNode = m_doc.member(root, "id")) {
-            QByteArray text;
-            writeCompact(m_doc, *idNode, text);
-            if (!strictJson(m_doc, *idNode))
-                malformed(QStringLiteral("Klíč \"id\" nelze vrátit jako platný JSON (číslo mimo rozsah nebo "
-                                         "osamocená polovina znaku?)."));
-            job.id = std::move(text);
-        }
-        const Members<7> m(m_doc, root, RequestKeys, QStringLiteral("Neznámý klíč \"%1\"."));
-
-        const json::Node* command = m.found[CommandKey];
-        const bool forward = command && command->kind == json::Node::String && command->text == "forward";
-        const bool backward = command && command->kind == json::Node::String && command->text == "backward";
-        if (!forward && !backward)
-            malformed(QStringLiteral("Klíč \"command\" musí být \"forward\" nebo \"backward\"."));
-        job.forward = forward;
-
-        job.equation = EquationKind::None;
-        if (const json::Node* e = m.found[EquationKey]) {
-            int k = -1;
-            if (!integerOf(*e, k) || k < 0 || k > 3)
-                malformed(QStringLiteral("Klíč \"equation\" musí být 0, 1, 2 nebo 3."));
-            job.equation = static_cast<EquationKind>(k);
-        }
-        job.die = fwd::DieType::None;
-        if (const json::Node* d = m.found[DieKey]) {
-            if (backward) malformed(QStringLiteral("Klíč \"die\" patří jen k příkazu \"forward\"."));
-            int k = -1;
-            if (!integerOf(*d, k) || k < 0 || k > 1)
-                malformed(QStringLiteral("Klíč \"die\" musí být 0 nebo 1."));
-            job.die = static_cast<fwd::DieType>(k);
-        }
-        job.yes = false;
-        if (const json::Node* y = m.found[YesKey]) {
-            if (y->kind != json::Node::True && y->kind != json::Node::False)
-                malformed(QStringLiteral("Klíč \"yes\" musí být true nebo false."));
-            job.yes = y->kind == json::Node::True;
-        }
-        if (forward) {
-            const auto t = fieldTexts(m_doc, m.found[FieldsKey], ForwardFields, "forward");
-            std::copy(t.begin(), t.end(), job.texts.begin());
-        } else {
-            const auto t = fieldTexts(m_doc, m.found[FieldsKey], BackwardFields, "backward");
-            std::copy(t.begin(), t.end(), job.texts.begin());
-        }
-        job.material = material(m.found[MaterialKey]);
-        if (job.material->failure) refuse(job.material->failure->code, job.material->failure->message);
-    } catch (const Malformed& e) {
-        refuse(Usage, e.message);
-    } catch (const Failure& f) {
-        refuse(f.code, f.message);
+        read = readRequest(line, job);
     } catch (const std::exception& e) {
-        const Failure f = failureOf(e);
-        refuse(f.code, f.message);
+        read = refusalOf(e);
     }
+    if (!read) {
+        job.refused = true;
+        job.code = exitCodeOf(read.kind());
+        job.message = read.text();
+        job.material.reset();
+    }
+}
+
+Checked BatchRunner::readRequest(std::string_view line, Job& job) {
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) return misused(QStringLiteral("Řádek je prázdný."));
+    if (const Checked parsed = m_doc.parse(line); !parsed)
+        return misused(QStringLiteral("Řádek není platný JSON: %1.").arg(parsed.text()));
+    const json::Node& root = m_doc.root();
+    if (root.kind != json::Node::Object) return misused(QStringLiteral("Řádek musí být objekt JSON."));
+    // The id is echoed even when the rest is wrong, when it can be.
+    if (const json::Node* idNode = m_doc.member(root, "id")) {
+        QByteArray text;
+        writeCompact(m_doc, *idNode, text);
+        if (!strictJson(m_doc, *idNode))
+            return misused(QStringLiteral("Klíč \"id\" nelze vrátit jako platný JSON (číslo mimo rozsah nebo "
+                                          "osamocená polovina znaku?)."));
+        job.id = std::move(text);
+    }
+    const Outcome<Members> members = membersOf(m_doc, root, m_requestKeys, QStringLiteral("Neznámý klíč \"%1\"."));
+    if (!members) return members.refusal();
+    const Members& m = *members;
+
+    const QList<const Calculator*>& all = calculators();
+    const json::Node* command = m.found[CommandKey];
+    job.process = -1;
+    if (command && command->kind == json::Node::String)
+        for (size_t i = 0; i < m_commands.size(); ++i)
+            if (command->text == m_commands[i]) job.process = int(i);
+    if (job.process < 0) {
+        QStringList keys;
+        for (const Calculator* c : all)
+            keys << c->key();
+        return misused(QStringLiteral("Klíč \"command\" musí být %1.").arg(quotedKeys(keys)));
+    }
+    const Calculator& calculator = *all[job.process];
+    Request& request = job.request;
+
+    request.equation = EquationKind::None;
+    if (const json::Node* e = m.found[EquationKey]) {
+        int k = -1;
+        if (!integerOf(*e, k) || k < EquationLow || k > EquationHigh)
+            return misused(QStringLiteral("Klíč \"equation\" musí být 0, 1, 2 nebo 3."));
+        request.equation = static_cast<EquationKind>(k);
+    }
+    // The process's own whole numbers (the die); one of another process
+    // does not belong.
+    request.choices.fill(-1);
+    for (size_t key = ProcessKeys; key < m_requestKeys.size(); ++key) {
+        const json::Node* node = m.found[key];
+        if (!node) continue;
+        const QList<Calculator::Choice>& choices = calculator.choices();
+        const auto own = std::find_if(choices.begin(), choices.end(),
+                                      [&](const Calculator::Choice& c) { return c.key == m_requestKeys[key]; });
+        if (own == choices.end()) {
+            QStringList owners;
+            for (const Calculator* c : all)
+                for (const Calculator::Choice& choice : c->choices())
+                    if (choice.key == m_requestKeys[key]) owners << c->key();
+            return misused(QStringLiteral("Klíč \"%1\" patří jen k příkazu %2.")
+                               .arg(keyText(m_requestKeys[key]), quotedKeys(owners)));
+        }
+        int k = -1;
+        if (!integerOf(*node, k) || k < own->low || k > own->high) return misused(own->refusal);
+        request.choices[static_cast<size_t>(own - choices.begin())] = k;
+    }
+    request.yes = false;
+    if (const json::Node* y = m.found[YesKey]) {
+        if (y->kind != json::Node::True && y->kind != json::Node::False)
+            return misused(QStringLiteral("Klíč \"yes\" musí být true nebo false."));
+        request.yes = y->kind == json::Node::True;
+    }
+    if (const Checked fields = fieldTexts(m_doc, m.found[FieldsKey], calculator, request.texts); !fields)
+        return fields;
+    const Outcome<std::shared_ptr<const Material>> material = this->material(m.found[MaterialKey]);
+    if (!material) return material.refusal();
+    job.material = *material;
+    if (job.material->failure) return *job.material->failure;
+    return Done{};
 }
 
 void BatchRunner::complete(Job& job) const {
@@ -382,297 +419,69 @@ void BatchRunner::complete(Job& job) const {
         writeAnswer(job.answer, job.id, job.code, {}, job.message);
         return;
     }
+    const Calculator& calculator = *calculators()[job.process];
+    Outcome<std::unique_ptr<Result>> made = refusal(Refusal::Failed, QString());
     try {
-        const Data& material = *job.material->data;
-        const auto& t = job.texts;
-        if (job.forward) {
-            ForwardOutcome o = forwardCalculation(
-                material, job.equation, job.die,
-                fwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10]}, job.yes);
-            writeAnswer(job.answer, job.id, Ok, [&](JsonWriter& w) { writeForward(w, o); }, {});
-            if (m_keep) job.record = std::move(o.record);
-        } else {
-            BackwardOutcome o =
-                backwardCalculation(material, job.equation, bwd::Inputs{t[0], t[1], t[2], t[3], t[4], t[5]}, job.yes);
-            writeAnswer(job.answer, job.id, Ok, [&](JsonWriter& w) { writeBackward(w, o); }, {});
-            if (m_keep) job.entry = std::move(o.entry);
+        made = calculator.calculate(*job.material->data, job.request);
+        if (made) {
+            const Result& result = **made;
+            writeAnswer(job.answer, job.id, ExitOk, [&](JsonWriter& w) { result.write(w); }, {});
+            if (m_keep) {
+                job.kept = result.calculation();
+                job.kept->material = job.material->data;
+                job.temperature = result.temperature();
+            }
+            return;
         }
-    } catch (const Failure& f) {
-        job.answer.resize(0);
-        writeAnswer(job.answer, job.id, f.code, {}, f.message);
     } catch (const std::exception& e) {
-        const Failure f = failureOf(e);
-        job.answer.resize(0);
-        writeAnswer(job.answer, job.id, f.code, {}, f.message);
+        made = refusalOf(e);
     }
+    job.answer.resize(0);
+    writeAnswer(job.answer, job.id, exitCodeOf(made.kind()), {}, made.text());
 }
 
 void BatchRunner::keep(Job& job) {
-    if (!m_keep) return;
+    if (!m_keep || !job.kept) return;
+    const size_t i = static_cast<size_t>(job.process);
     // More than one file holds: nothing more is kept, and what was goes
     // (the memory of a long batch stays bounded); the file is refused.
-    if ((job.record && m_forward.size() == project::MaxEntries) ||
-        (job.entry && m_backward.size() == project::MaxEntries)) {
-        m_overflow = project::tooLarge(m_forward.size() + (job.record ? 1 : 0),
-                                       m_backward.size() + (job.entry ? 1 : 0), 0);
+    if (m_kept[i].size() == project::MaxEntries) {
+        QList<qsizetype> counts;
+        for (size_t k = 0; k < m_kept.size(); ++k)
+            counts << m_kept[k].size() + (k == i ? 1 : 0);
+        m_overflow = counts;
         m_keep = false;
-        m_forward = {};
-        m_backward = {};
-        m_forwardTemperatures = {};
-        m_backwardTemperatures = {};
+        for (auto& list : m_kept)
+            list = {};
+        for (auto& list : m_temperatures)
+            list = {};
+        job.kept.reset();
+        return;
     }
-    if (!m_keep) return;
-    if (job.record) {
-        m_forwardTemperatures.append(temperatureValue((*job.record)[fwd::Field::Teplota]));
-        m_forward.append(std::move(*job.record));
-    } else if (job.entry) {
-        m_backwardTemperatures.append(temperatureValue(job.entry->record[bwd::Field::Teplota]));
-        m_backward.append(std::move(*job.entry));
-    }
-    job.record.reset();
-    job.entry.reset();
+    m_temperatures[i].append(job.temperature);
+    m_kept[i].append(std::move(*job.kept));
+    job.kept.reset();
 }
 
-project::Project BatchRunner::project() const {
-    // Each unit in the order its history would have after every calculation
-    // was added to it in turn.
+Checked BatchRunner::keeping(const QList<proc::Unit*>& units) const {
+    if (m_overflow) return project::fits(*m_overflow, 0, units);
+    return Done{};
+}
+
+project::Project BatchRunner::project(const QList<proc::Unit*>& units) const {
+    // Each process in the order its history would have after every
+    // calculation was added to it in turn.
     project::Project p;
-    p.forward.reserve(m_forward.size());
-    for (int i : order::insertedOrder(m_forwardTemperatures))
-        p.forward.append(m_forward[i]);
-    p.backward.reserve(m_backward.size());
-    for (int i : order::insertedOrder(m_backwardTemperatures))
-        p.backward.append(m_backward[i]);
+    for (const proc::Unit* u : units)
+        p.at(u->key());
+    const QList<const Calculator*>& all = calculators();
+    for (size_t i = 0; i < m_kept.size(); ++i) {
+        QList<proc::Calculation>& list = p.at(all[qsizetype(i)]->key());
+        list.reserve(m_kept[i].size());
+        for (int k : order::insertedOrder(m_temperatures[i]))
+            list.append(m_kept[i][k]);
+    }
     return p;
-}
-
-bool isInteractive(const QIODevice& device) {
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    const int fd = file ? file->handle() : -1;
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::isatty(fd);
-}
-
-namespace {
-
-// The answers of a file or a block device in order, computed by two threads:
-// this one reads and prepares the lines of one block while the worker
-// completes the block before it, and then helps it finish. Answers go out
-// in large pieces.
-class Pipeline {
-public:
-    static constexpr int BlockLines = 256;
-
-    Pipeline(BatchRunner& runner, QIODevice& out) : m_runner(runner), m_out(out) {
-        for (auto& b : m_blocks)
-            b.jobs.resize(BlockLines);
-        m_answers.reserve(128 * 1024);
-        m_worker = std::thread([this] { work(); });
-    }
-    ~Pipeline() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_worker.join();
-    }
-
-    bool line(std::string_view text) {
-        Block& b = m_blocks[m_filling];
-        m_runner.prepare(text, b.jobs[static_cast<size_t>(b.count.load())]);
-        ++b.count;
-        return b.count < BlockLines || dispatch();
-    }
-    bool tooLong() {
-        Block& b = m_blocks[m_filling];
-        BatchRunner::Job& job = b.jobs[static_cast<size_t>(b.count.load())];
-        ++b.count;
-        job = BatchRunner::Job{};
-        job.refused = true;
-        job.code = Usage;
-        job.message = QStringLiteral("Řádek je delší než 2 MiB.");
-        return b.count < BlockLines || dispatch();
-    }
-    // The last block, and everything written.
-    bool finish() {
-        if (m_blocks[m_filling].count > 0 && !dispatch()) return false;
-        if (!drain()) return false;
-        return flush(true);
-    }
-
-private:
-    struct Block {
-        std::vector<BatchRunner::Job> jobs;
-        // Atomic: a worker that has just finished this block may still look
-        // at it once while it is filled again.
-        std::atomic<int> count{0}, next{0}, done{0};
-    };
-
-    // The full block goes to the worker once the one before it is answered.
-    bool dispatch() {
-        if (!drain()) return false;
-        Block& b = m_blocks[m_filling];
-        b.done = 0;
-        b.next = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            m_inFlight = &b;
-            ++m_posted;
-        }
-        m_wake.notify_all();
-        m_filling = 1 - m_filling;
-        m_blocks[m_filling].count = 0;
-        return true;
-    }
-
-    // Helps complete the block in flight, waits for it, writes its answers.
-    bool drain() {
-        Block* b = m_inFlight;
-        if (!b) return true;
-        completeSome(*b);
-        {
-            std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [&] { return b->done.load() == b->count; });
-            m_inFlight = nullptr;
-        }
-        for (int i = 0; i < b->count; ++i) {
-            BatchRunner::Job& job = b->jobs[static_cast<size_t>(i)];
-            m_runner.keep(job);
-            m_answers += job.answer;
-            if (!flush(false)) return false;
-        }
-        return true;
-    }
-
-    void completeSome(Block& b) {
-        for (;;) {
-            const int i = b.next.fetch_add(1);
-            if (i >= b.count.load()) return;
-            m_runner.complete(b.jobs[static_cast<size_t>(i)]);
-            if (b.done.fetch_add(1) + 1 == b.count) {
-                std::lock_guard lock(m_mutex);
-                m_finished.notify_all();
-            }
-        }
-    }
-
-    void work() {
-        quint64 seen = 0;
-        for (;;) {
-            Block* b = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || m_posted != seen; });
-                if (m_stop) return;
-                seen = m_posted;
-                b = m_inFlight;
-            }
-            if (b) completeSome(*b);
-        }
-    }
-
-    bool flush(bool always) {
-        if (m_answers.isEmpty() || (!always && m_answers.size() < 64 * 1024)) return true;
-        if (!writeAll(m_out, m_answers)) return false;
-        m_answers.resize(0);
-        return true;
-    }
-
-    BatchRunner& m_runner;
-    QIODevice& m_out;
-    std::array<Block, 2> m_blocks;
-    int m_filling = 0;
-    Block* m_inFlight = nullptr; // guarded by m_mutex for the worker
-    quint64 m_posted = 0;
-    bool m_stop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_finished;
-    QByteArray m_answers;
-    std::thread m_worker;
-};
-
-// Reads the input and hands each line (or a line too long to keep) on, as
-// it is complete; false from a handler ends the reading.
-template <class OnLine, class OnTooLong>
-BatchEnd splitLines(const ReadSome& read, OnLine&& onLine, OnTooLong&& onTooLong) {
-    constexpr qsizetype Block = 64 * 1024;
-    QByteArray input;
-    qsizetype scanned = 0; // bytes of `input` known to hold no line break
-    bool skipping = false; // inside a line too long to keep
-    const auto lineDone = [&](std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line.size() > static_cast<size_t>(MaxBatchLine) ? onTooLong() : onLine(line);
-    };
-    for (bool end = false; !end;) {
-        const qsizetype size = input.size();
-        input.resize(size + Block);
-        const qint64 got = read(input.data() + size, Block);
-        if (got < 0) return BatchEnd::InputFailed;
-        input.resize(size + got);
-        end = got == 0;
-        qsizetype from = 0;
-        for (;;) {
-            const char* nl = static_cast<const char*>(
-                std::memchr(input.constData() + scanned, '\n', static_cast<size_t>(input.size() - scanned)));
-            if (!nl) break;
-            const qsizetype at = nl - input.constData();
-            if (skipping) {
-                skipping = false;
-            } else if (!lineDone(
-                           std::string_view(input.constData() + from, static_cast<size_t>(at - from)))) {
-                return BatchEnd::OutputFailed;
-            }
-            from = scanned = at + 1;
-        }
-        input.remove(0, from);
-        scanned = input.size();
-        // A line is too long by its bytes, however the reads fell: one of
-        // MaxBatchLine bytes may still end in CR LF.
-        const bool tooLong =
-            input.size() > MaxBatchLine + 1 || (input.size() == MaxBatchLine + 1 && input.back() != '\r');
-        if (!skipping && tooLong) {
-            if (!onTooLong()) return BatchEnd::OutputFailed;
-            skipping = true;
-        }
-        if (skipping) input.clear(), scanned = 0;
-        if (end && !input.isEmpty() && !skipping &&
-            !lineDone(std::string_view(input.constData(), static_cast<size_t>(input.size()))))
-            return BatchEnd::OutputFailed;
-    }
-    return BatchEnd::Done;
-}
-
-} // namespace
-
-BatchEnd runBatch(const ReadSome& read, QIODevice& out, bool lineByLine, BatchRunner& runner) {
-    if (!lineByLine) {
-        // A file or a device: the answers in order, two threads at work.
-        Pipeline pipeline(runner, out);
-        const BatchEnd end = splitLines(
-            read, [&](std::string_view line) { return pipeline.line(line); },
-            [&] { return pipeline.tooLong(); });
-        if (end == BatchEnd::OutputFailed) return end;
-        if (!pipeline.finish()) return BatchEnd::OutputFailed;
-        return end;
-    }
-    // A pipe or a terminal waits for each answer before it sends more.
-    QByteArray answers;
-    const BatchEnd end = splitLines(
-        read,
-        [&](std::string_view line) {
-            answers.resize(0);
-            runner.answer(line, answers);
-            return writeAll(out, answers);
-        },
-        [&] {
-            answers.resize(0);
-            BatchRunner::answerTooLong(answers);
-            return writeAll(out, answers);
-        });
-    return end;
 }
 
 } // namespace prolis::cli

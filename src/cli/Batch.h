@@ -1,18 +1,17 @@
 #pragma once
-// prolis-calc batch: a stream of forward and backward calculations in one
-// process. Each input line is a JSON object naming the command, the material,
-// the equation, the die, the field texts and whether every question is
-// answered Yes; each output line carries the input's id, the exit code the
-// single command would give, the object it would print and the message it
-// would write on standard error.
-#include "Calculations.h"
+// prolis-calc batch: a stream of calculations of any process in one
+// process. Each input line is a JSON object naming the command (the
+// process), the material, the equation, the process's own whole numbers (the
+// die), the field texts and whether every question is answered Yes; each
+// output line carries the input's id, the exit code the single command would
+// give, the object it would print and the message it would write on
+// standard error. The processes are those of the calculators.
+#include "Calculators.h"
+#include "core/ExitCode.h"
 #include "core/JsonReader.h"
-#include "domain/BackwardUnit.h"
-#include "domain/ForwardUnit.h"
 #include "domain/Project.h"
 
 #include <QByteArray>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@ namespace prolis::cli {
 
 // The longest line read; a longer one is answered as malformed.
 constexpr qsizetype MaxBatchLine = 2 * 1024 * 1024;
+inline const QString MsgLineTooLong = QStringLiteral("Řádek je delší než 2 MiB.");
 
 // Answers lines. Materials given inline are read once per distinct text;
 // materials of the database once per name or id and temperature. A line is
@@ -42,15 +42,12 @@ public:
         bool refused = false;
         int code = 0;
         QString message;
-        bool forward = false;
-        EquationKind equation = EquationKind::None;
-        fwd::DieType die = fwd::DieType::None;
-        bool yes = false;
-        std::array<QString, 11> texts; // the fields, in the command's order
+        int process = -1; // the index of its calculator
+        Request request;
         std::shared_ptr<const Material> material;
-        // The calculation, for the project.
-        std::optional<fwd::Souhrn> record;
-        std::optional<bwd::Entry> entry;
+        // The calculation made, for the project, with its temperature.
+        std::optional<proc::Calculation> kept;
+        int temperature = 0;
         QByteArray answer; // the answer line with its line break
     };
 
@@ -69,18 +66,22 @@ public:
     void keep(Job& job);
     // The answer to a line longer than MaxBatchLine.
     static void answerTooLong(QByteArray& out);
-    // The successful calculations so far, each unit's in the order its
-    // history keeps them.
-    project::Project project() const;
-    // Why they cannot be one project file (more than a file holds: they
-    // are then no longer kept); empty when they can.
-    const QString& projectRefusal() const { return m_overflow; }
+    // The successful calculations so far, each process's in the order its
+    // history keeps them (`units`: the processes, as the calculators).
+    project::Project project(const QList<proc::Unit*>& units) const;
+    // Whether they can be one project file: refused (TooLarge, naming the
+    // limit of `units`) once more came than a file holds (they are then no
+    // longer kept).
+    Checked keeping(const QList<proc::Unit*>& units) const;
 
 private:
-    std::shared_ptr<const Material> material(const json::Node* node);
+    Checked readRequest(std::string_view line, Job& job);
+    Outcome<std::shared_ptr<const Material>> material(const json::Node* node);
 
     MaterialDatabase& m_db;
     json::Document m_doc;
+    std::vector<std::string_view> m_requestKeys; // the common keys, then every process's own
+    std::vector<std::string> m_commands;         // each calculator's key
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -92,14 +93,13 @@ private:
     std::vector<std::pair<std::string_view, std::shared_ptr<const Material>>> m_recent;
     std::shared_ptr<const Material> m_knownMaterial; // the one whose text the line repeats
     std::shared_ptr<const Material> m_noMaterial;
-    // The kept calculations in the order they came, with their temperatures;
-    // ordered as the histories would order them when asked for.
+    // The kept calculations of each process in the order they came, with
+    // their temperatures; ordered as the histories would order them when
+    // asked for.
     bool m_keep;
-    QString m_overflow;
-    QList<fwd::Souhrn> m_forward;
-    QList<int> m_forwardTemperatures;
-    QList<bwd::Entry> m_backward;
-    QList<int> m_backwardTemperatures;
+    std::optional<QList<qsizetype>> m_overflow; // the counts that were more than a file holds
+    std::vector<QList<proc::Calculation>> m_kept;
+    std::vector<QList<int>> m_temperatures;
 };
 
 // Reads some bytes of the input: the count, 0 at its end, -1 on an error.

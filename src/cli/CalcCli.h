@@ -11,8 +11,6 @@ class QIODevice;
 
 namespace prolis::cli {
 
-enum Exit { Ok = 0, Refused = 1, CalculationError = 2, DatabaseOrSettings = 3, Usage = 64 };
-
 struct Environment {
     QString executableDir;             // where prolis.ini is looked for
     std::function<QString()> password; // PROLIS_PASSWORD or the terminal

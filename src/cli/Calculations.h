@@ -1,33 +1,27 @@
 #pragma once
-// What the commands of prolis-calc share: the calculation of each unit as
-// the window runs it after "Výpočet" (one function per unit, answering the
-// questions by --yes), its JSON, the errors that end a calculation with their
-// exit codes, and the material database of a run.
+// What the commands of prolis-calc share: the material database of a run,
+// the materials a command line names, the calculation of each unit as the
+// window runs it after "Výpočet" (one function per unit, answering the
+// questions by --yes), and the refusal of an error that ends a calculation.
 #include "CalcCli.h"
-#include "core/JsonWriter.h"
+#include "Options.h"
+#include "core/Outcome.h"
 #include "db/MaterialCatalog.h"
 #include "domain/BackwardCalc.h"
 #include "domain/ForwardCalc.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace prolis::cli {
 
-// An error that ends a command (or one calculation) with its own exit code.
-struct Failure {
-    int code;
-    QString message;
-};
-
-// The database cannot be reached: no calculation of the run can go on.
-struct ConnectionFailure : Failure {};
-
-// The exit code and message of an error that ends a calculation. A number
-// written with a decimal point is told how it is written.
-Failure failureOf(const std::exception& e);
+// The refusal of an error that ends a calculation, its kind giving the exit
+// code: the database, the settings or a file Unavailable (3), anything else
+// Failed (2). A number written with a decimal point is told how it is written.
+Refusal refusalOf(const std::exception& e);
 
 // "; čísla se píší s desetinnou čárkou: „1,5“" when `text` would be a
 // number with a decimal comma in place of its point, else empty.
@@ -42,30 +36,45 @@ class MaterialDatabase {
 public:
     MaterialDatabase(QString settingsPath, const Environment& env);
     ~MaterialDatabase();
-    // The record of a material (its id as digits, or its name) at a temperature.
-    Data load(const QString& material, int temperature, MaterialBy by = MaterialBy::IdOrName);
-    MaterialConnection& connection();
+    // The record of a material (its id as digits, or its name) at a
+    // temperature; refused NotFound when there is none, Unavailable when the
+    // database says no.
+    Outcome<Data> load(const QString& material, int temperature, MaterialBy by = MaterialBy::IdOrName);
+    Outcome<MaterialConnection*> connection();
+    // Whether the last refusal was that the database cannot be reached (its
+    // settings, the server): no calculation of the run can go on.
+    bool unreachable() const { return m_unreachable; }
 
 private:
     QString m_settingsPath;
     const Environment& m_env;
     std::unique_ptr<MaterialConnection> m_connection;
-    std::optional<ConnectionFailure> m_failure; // of the settings file
+    std::optional<Refusal> m_settingsFailed; // the settings file, told to every later request
     std::optional<QString> m_password;
+    bool m_unreachable = false;
 };
+
+// A material file of prolis-calc (one record); refused Failed when it cannot
+// be read or is no material.
+Outcome<Data> materialFile(const QString& path);
+
+// Where the materials of a command come from: files, or the database with
+// one or more temperatures, each loaded when its calculation runs; with
+// neither (and not `required`) one empty record, which the first check
+// refuses.
+using MaterialSource = std::function<Outcome<Data>()>;
+Outcome<QList<MaterialSource>> materialSources(const Options& o, MaterialDatabase& db, bool required);
 
 struct ForwardOutcome {
     fwd::Validity validity;
     QStringList questions; // those answered Yes
-    fwd::Souhrn record;
+    fwd::Calculation calculation;
 };
 
-// One forward calculation: refusals and errors raise Failure or the
-// system's Error.
-ForwardOutcome forwardCalculation(const Data& material, EquationKind eq, fwd::DieType die, fwd::Inputs in,
-                                  bool yes);
-// The object prolis-calc forward prints.
-void writeForward(JsonWriter& w, const ForwardOutcome& o);
+// One forward calculation: refused (Invalid) by a check or a question not
+// answered Yes; an error of the calculation propagates.
+Outcome<ForwardOutcome> forwardCalculation(const Data& material, EquationKind eq, fwd::DieType die,
+                                           fwd::Inputs in, bool yes);
 
 struct BackwardOutcome {
     QString f2str;
@@ -75,7 +84,7 @@ struct BackwardOutcome {
     bwd::Entry entry;
 };
 
-BackwardOutcome backwardCalculation(const Data& material, EquationKind eq, const bwd::Inputs& in, bool yes);
-void writeBackward(JsonWriter& w, const BackwardOutcome& o);
+Outcome<BackwardOutcome> backwardCalculation(const Data& material, EquationKind eq, const bwd::Inputs& in,
+                                             bool yes);
 
 } // namespace prolis::cli

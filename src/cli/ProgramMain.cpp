@@ -1,7 +1,7 @@
 #include "ProgramMain.h"
 
 #include "CalcCli.h"
-#include "TerminalPassword.h"
+#include "core/TerminalPassword.h"
 
 #include <QCoreApplication>
 #include <QFile>

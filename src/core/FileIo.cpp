@@ -38,46 +38,34 @@ QString czechReason(const QString& reason) {
     return reason;
 }
 
-FileRead readBoundedFile(const QString& path, qint64 maxBytes) {
-    FileRead r;
+Outcome<QByteArray> readFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
+    const auto unreadable = [&](const QString& reason) {
+        return refusal(Refusal::Unreadable, QStringLiteral("Soubor %1 nelze číst: %2.").arg(path, czechReason(reason)));
+    };
     if (!path.isEmpty() && !info.exists() && info.isSymLink()) {
         // A link that leads nowhere or round in a circle is there, but
         // cannot be read: the system's reason says which.
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        r.problem = FileRead::Unreadable;
-        r.reason = czechReason(f.errorString());
-        return r;
+        return unreadable(f.errorString());
     }
-    if (path.isEmpty() || !info.exists()) {
-        r.problem = FileRead::Missing;
-        return r;
-    }
-    if (!info.isFile()) {
-        r.problem = FileRead::NotRegular;
-        return r;
-    }
-    if (info.size() > maxBytes) {
-        r.problem = FileRead::TooLarge;
-        return r;
-    }
+    if (path.isEmpty() || !info.exists())
+        return refusal(Refusal::NotFound, QStringLiteral("Soubor %1 neexistuje.").arg(path));
+    if (!info.isFile())
+        return refusal(Refusal::NotRegular,
+                       QStringLiteral("%1 není obyčejný soubor (je to složka, roura nebo zařízení).").arg(path));
+    const auto tooLarge = [&] {
+        return refusal(Refusal::TooLarge,
+                       QStringLiteral("Soubor %1 je větší než %2 MiB.").arg(path).arg(maxBytes / (1024 * 1024)));
+    };
+    if (info.size() > maxBytes) return tooLarge();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.problem = FileRead::Unreadable;
-        r.reason = czechReason(f.errorString());
-        return r;
-    }
-    r.bytes = f.read(maxBytes + 1); // it may have grown since
-    if (f.error() != QFileDevice::NoError) {
-        r.problem = FileRead::Unreadable;
-        r.reason = czechReason(f.errorString());
-        r.bytes.clear();
-    } else if (r.bytes.size() > maxBytes) {
-        r.problem = FileRead::TooLarge;
-        r.bytes.clear();
-    }
-    return r;
+    if (!f.open(QIODevice::ReadOnly)) return unreadable(f.errorString());
+    QByteArray bytes = f.read(maxBytes + 1); // it may have grown since
+    if (f.error() != QFileDevice::NoError) return unreadable(f.errorString());
+    if (bytes.size() > maxBytes) return tooLarge();
+    return bytes;
 }
 
 bool writeAll(QIODevice& device, const QByteArray& bytes) {
@@ -89,28 +77,19 @@ bool writeAll(QIODevice& device, const QByteArray& bytes) {
     return true;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
-    return writeWholeFile(
-        path, [&bytes](QIODevice& file) { return writeAll(file, bytes); }, reason);
+Checked writeWholeFile(const QString& path, const QByteArray& bytes) {
+    return writeWholeFile(path, [&bytes](QIODevice& file) { return writeAll(file, bytes); });
 }
 
-bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& produce, QString* reason) {
-    if (path.isEmpty()) {
-        if (reason) *reason = czechReason(QStringLiteral("No file name"));
-        return false;
-    }
+Checked writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& produce) {
+    const auto refused = [](const QString& reason) { return refusal(Refusal::Unwritable, czechReason(reason)); };
+    if (path.isEmpty()) return refused(QStringLiteral("No file name"));
     const QFileInfo info(path);
-    if (info.isDir()) {
-        if (reason) *reason = czechReason(QStringLiteral("Is a directory"));
-        return false;
-    }
+    if (info.isDir()) return refused(QStringLiteral("Is a directory"));
     // Unbuffered: a short write (a full disk) shows in write()'s count; a
     // buffered QSaveFile would commit a file cut short as complete.
-    const auto failure = [reason](const QFileDevice& file) {
-        if (reason)
-            *reason = czechReason(file.error() != QFileDevice::NoError ? file.errorString()
-                                                                       : QStringLiteral("Disk full"));
-        return false;
+    const auto failure = [&](const QFileDevice& file) -> Checked {
+        return refused(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Disk full"));
     };
     if (info.exists() && !info.isFile()) {
         // A device or a pipe (/dev/full, /dev/stdout): written in place, every
@@ -119,32 +98,19 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !produce(file) || !file.flush())
             return failure(file);
         file.close();
-        return file.error() == QFileDevice::NoError || failure(file);
+        if (file.error() != QFileDevice::NoError) return failure(file);
+        return Done{};
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file);
     if (!produce(file)) {
-        failure(file);
+        const Checked why = failure(file);
         file.cancelWriting();
-        return false;
+        return why;
     }
-    return file.commit() || failure(file);
+    if (!file.commit()) return failure(file);
+    return Done{};
 }
 
-QString readFailure(const QString& path, const FileRead& read, qint64 maxBytes) {
-    switch (read.problem) {
-    case FileRead::Missing:
-        return QStringLiteral("Soubor %1 neexistuje.").arg(path);
-    case FileRead::NotRegular:
-        return QStringLiteral("%1 není obyčejný soubor (je to složka, roura nebo zařízení).").arg(path);
-    case FileRead::TooLarge:
-        return QStringLiteral("Soubor %1 je větší než %2 MiB.").arg(path).arg(maxBytes / (1024 * 1024));
-    case FileRead::Unreadable:
-        return QStringLiteral("Soubor %1 nelze číst: %2.").arg(path, read.reason);
-    case FileRead::None:
-        break;
-    }
-    return {};
-}
 
 } // namespace prolis

@@ -221,7 +221,7 @@ int Document::value(int depth) {
     return index;
 }
 
-bool Document::parse(std::string_view text, QString* error) {
+Checked Document::parse(std::string_view text) {
     m_text = text;
     m_pos = 0;
     m_nodes.clear();
@@ -229,23 +229,19 @@ bool Document::parse(std::string_view text, QString* error) {
     if (const size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
         m_pos = bad;
         fail("text není v kódování UTF-8");
-        if (error) *error = QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1);
-        return false;
+        return refusal(Refusal::Invalid, QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
     }
     const int root = value(0);
     if (root >= 0) {
         skipBlanks();
         if (m_pos != m_text.size()) fail("text za hodnotou");
     }
-    if (m_error) {
-        // A text cut short fails at its end: said so, not a byte past it.
-        if (error)
-            *error = m_pos >= m_text.size()
-                         ? QStringLiteral("%1 (text končí po bajtu %2)").arg(QString::fromUtf8(m_error)).arg(m_text.size())
-                         : QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1);
-        return false;
-    }
-    return true;
+    if (!m_error) return Done{};
+    // A text cut short fails at its end: said so, not a byte past it.
+    return refusal(Refusal::Invalid,
+                   m_pos >= m_text.size()
+                       ? QStringLiteral("%1 (text končí po bajtu %2)").arg(QString::fromUtf8(m_error)).arg(m_text.size())
+                       : QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
 }
 
 const Node* Document::member(const Node& object, std::string_view name) const {

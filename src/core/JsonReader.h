@@ -3,6 +3,8 @@
 // stay slices of the text, strings are decoded only when asked for. Strict
 // RFC 8259 syntax in UTF-8; nesting deeper than 64 is refused. Errors are told
 // in Czech.
+#include "Outcome.h"
+
 #include <QString>
 #include <functional>
 #include <string_view>
@@ -27,8 +29,9 @@ struct Node {
 
 class Document {
 public:
-    // False with a reason (and the byte offset) when the text is no JSON.
-    bool parse(std::string_view text, QString* error = nullptr);
+    // Done, or refused (Invalid) with the reason and the byte offset when
+    // the text is no JSON.
+    Checked parse(std::string_view text);
 
     // A member of the root object whose object value is not read again when
     // it repeats a text read (and kept) before: `known` gets the text from the

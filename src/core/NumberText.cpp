@@ -463,6 +463,7 @@ bool quickRead(QStringView t, double& value) {
 }
 } // namespace
 
+namespace {
 bool tryTextToFloat(const QString& text, double& value) {
     // Blanks around are ignored; the rest must be the whole number.
     const QStringView t = QStringView(text).trimmed();
@@ -523,13 +524,22 @@ bool tryTextToFloat(const QString& text, double& value) {
     return true;
 }
 
-double textToFloat(const QString& text) {
+} // namespace
+
+Outcome<double> numberFromText(const QString& text) {
     double v = 0;
     if (!tryTextToFloat(text, v))
-        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return refusal(Refusal::Invalid, QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
 
+double textToFloat(const QString& text) {
+    const Outcome<double> v = numberFromText(text);
+    if (!v) throw ConvertError(v.text());
+    return *v;
+}
+
+namespace {
 bool tryTextToInt(const QString& text, int& value) {
     const QString& t = text;
     bool negative = false;
@@ -573,11 +583,19 @@ bool tryTextToInt(const QString& text, int& value) {
     return true;
 }
 
-int textToInt(const QString& text) {
+} // namespace
+
+Outcome<int> integerFromText(const QString& text) {
     int v = 0;
     if (!tryTextToInt(text, v))
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return refusal(Refusal::Invalid, QStringLiteral("'%1' is not a valid integer value").arg(text));
     return v;
+}
+
+int textToInt(const QString& text) {
+    const Outcome<int> v = integerFromText(text);
+    if (!v) throw ConvertError(v.text());
+    return *v;
 }
 
 } // namespace prolis

@@ -6,6 +6,8 @@
 // then rounds that decimal to the wanted number of decimals, again halves away
 // from zero. printf and QLocale round the binary value with ties to even and
 // must not be used for these texts.
+#include "Outcome.h"
+
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -38,14 +40,16 @@ inline QString formatFixed3(double v) {
 
 // Text to number: optional blanks around, optional sign, digits with at most
 // one comma, optional exponent. Anything else, and a value beyond the double
-// range, raises ConvertError "'%s' is not a valid floating point value".
+// range, is refused with "'%s' is not a valid floating point value".
+Outcome<double> numberFromText(const QString& text);
+// The same, raising that refusal as ConvertError (the system's conversion).
 double textToFloat(const QString& text);
-bool tryTextToFloat(const QString& text, double& value);
 
 // Whole number as the settings read it: optional sign and decimal digits, or a
 // hexadecimal number with the prefix "$" or "0x"; 32-bit. No blanks allowed.
-bool tryTextToInt(const QString& text, int& value);
-// The same, raising ConvertError "'%s' is not a valid integer value".
+// Refused with "'%s' is not a valid integer value".
+Outcome<int> integerFromText(const QString& text);
+// The same, raising that refusal as ConvertError.
 int textToInt(const QString& text);
 
 } // namespace prolis

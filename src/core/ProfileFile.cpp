@@ -110,10 +110,9 @@ ProfileText load(const QString& path) {
     if (!t.exists) return t;
     // Only a regular file of a settings file's size: a pipe would block the
     // program, a link to a device would be read without end.
-    FileRead file = readBoundedFile(path, MaxFileSize);
-    if (!file)
-        throw SettingsError(readFailure(QFileInfo(path).absoluteFilePath(), file, MaxFileSize));
-    QByteArray data = std::move(file.bytes);
+    Outcome<QByteArray> file = readFile(QFileInfo(path).absoluteFilePath(), MaxFileSize);
+    if (!file) throw SettingsError(file.text());
+    QByteArray data = std::move(file).value();
     if (data.startsWith(Utf8Bom)) {
         t.codec.utf8 = true;
         data.remove(0, Utf8Bom.size());
@@ -144,8 +143,7 @@ QString readString(const QString& path, const QString& section, const QString& k
 int readInteger(const QString& path, const QString& section, const QString& key, int fallback) {
     QString text = readString(path, section, key, QString());
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) text = QLatin1Char('$') + text.mid(2);
-    int v = 0;
-    return tryTextToInt(text, v) ? v : fallback;
+    return integerFromText(text).valueOr(fallback);
 }
 
 void writeString(const QString& path, const QString& section, const QString& key, const QString& value) {

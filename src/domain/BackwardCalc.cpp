@@ -1,5 +1,6 @@
 #include "BackwardCalc.h"
 
+#include "Equations.h"
 #include "core/CheckedMath.h"
 #include "core/NumberText.h"
 #include "core/NumericKey.h"
@@ -23,6 +24,13 @@ const std::array<const char*, FieldCount>& fieldNames() {
 const std::array<const char*, SummaryFieldCount>& summaryFieldNames() {
     static const std::array<const char*, SummaryFieldCount> names{
         "Ocel", "Teplota", "SigmaP1", "SigmaPc", "Aj1", "Ajc", "Ac", "SigmaP2str", "SigmaZ1str", "F"};
+    return names;
+}
+
+const std::array<const char*, NumberCount>& numberNames() {
+    static const std::array<const char*, NumberCount> names{
+        "D0",      "h0",      "d",   "H",   "f1", "f2",         "Equation",   "f2str", "b",   "Epsilon", "Fi1",
+        "Fic",     "Fi2",     "SigmaP1", "SigmaPc", "Aj1", "Ajc", "Ac", "SigmaP2str", "SigmaZ1str", "F"};
     return names;
 }
 
@@ -99,19 +107,7 @@ Strain strainOf(const Inputs& in, double fimax) {
 }
 
 QString equationName(EquationKind eq) {
-    switch (eq) {
-    case EquationKind::Polytropa:
-        return QStringLiteral("Polytropa");
-    case EquationKind::Polynom3:
-        return QStringLiteral("Polynom 3 stupně");
-    case EquationKind::Polynom5:
-        return QStringLiteral("Polynom 5 stupně");
-    case EquationKind::Racionalni:
-        return QStringLiteral("Racionálně lomená fce");
-    case EquationKind::None:
-        break;
-    }
-    return {};
+    return namesOf(eq).backward;
 }
 
 void fillMaterialFields(Souhrn& r, const Data& m) {
@@ -179,6 +175,30 @@ Entry calculate(const Data& material, const MaterialModel& model, EquationKind e
     s[S::Teplota] = r[Teplota];
 
     r[Fce] = equationName(eq);
+
+    using N = Number;
+    Numbers& n = e.numbers;
+    n[N::D0] = vD0;
+    n[N::h0] = vh0;
+    n[N::d] = vd;
+    n[N::H] = textToFloat(in.H);
+    n[N::f1] = vf1;
+    n[N::f2] = textToFloat(in.f2);
+    n[N::Equation] = static_cast<int>(eq);
+    n[N::f2str] = vf2str;
+    n[N::b] = bottom;
+    n[N::Epsilon] = reduction.eps;
+    n[N::Fi1] = g.phi1;
+    n[N::Fic] = g.phic;
+    n[N::Fi2] = g.phi2;
+    n[N::SigmaP1] = sp1;
+    n[N::SigmaPc] = spc;
+    n[N::Aj1] = aj1;
+    n[N::Ajc] = ajc;
+    n[N::Ac] = fp::mul(ajc, volume);
+    n[N::SigmaP2str] = sp2;
+    n[N::SigmaZ1str] = punch;
+    n[N::F] = force;
     return e;
 }
 

@@ -53,7 +53,8 @@ QString equationName(EquationKind eq);
 
 // The record and summary row of one calculation: the strain texts, the
 // material fields, the results (f2str read back from its text) and the
-// equation name. Raises the error of the step that fails.
+// equation name, the numbers beside them (the material itself the caller
+// keeps with it, shared). Raises the error of the step that fails.
 Entry calculate(const Data& material, const MaterialModel& model, EquationKind eq, const Inputs& in,
                 const QString& f2strText, const Reduction& reduction, const Strain& strain);
 

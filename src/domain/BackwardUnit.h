@@ -1,10 +1,12 @@
 #pragma once
-// The backward extrusion unit's state, which outlives the window: the chosen
-// material record, the history of records with their summary rows (row i
-// belongs to record i, so they are kept together), and the stop flag that
-// makes "Uložit" and "Tisk" skip the latest calculation.
+// The backward extrusion unit, which outlives the window: the chosen material
+// record, the history of calculations (each its record with its summary row,
+// which move together, its numbers and its material), and the stop flag
+// that makes "Uložit" and "Tisk" skip the latest calculation. It is a
+// process of the workspace.
 #include "BackwardCalc.h"
 #include "BackwardRecord.h"
+#include "Process.h"
 #include "core/History.h"
 #include "domain/Data.h"
 
@@ -13,7 +15,8 @@
 
 namespace prolis::bwd {
 
-struct BackwardUnit {
+class BackwardUnit final : public proc::Unit {
+public:
     Data material;
     History<Entry> history;
     bool StopFlag = false;
@@ -21,6 +24,8 @@ struct BackwardUnit {
     // Appends a calculation (record and summary row), kept in the history's
     // order; returns its serial number.
     quint64 addCalculation(Entry entry);
+    // Deletes entry `index` as the system does (the last entry takes its place).
+    void removeCalculation(int index);
     // The summary rows in history order.
     QList<SouhrnVysl> summaryRows() const;
 
@@ -37,9 +42,24 @@ struct BackwardUnit {
     void summaryOutputRan() { StopFlag = true; }
     // A summary box ticked or unticked: they act on it again.
     void summaryChoiceChanged() { StopFlag = false; }
-};
 
-// The unit of the windows, for the whole run of the program.
-BackwardUnit& backwardUnit();
+    // The process. Putting calculations back clears the stop flag (the
+    // summary outputs act on every row again).
+    QString key() const override { return QStringLiteral("backward"); }
+    QString plural() const override { return QStringLiteral("zpětné"); }
+    QString singular() const override { return QStringLiteral("zpětný"); }
+    QString genitive() const override { return QStringLiteral("zpětných"); }
+    const QList<proc::PartTable>& parts() const override;
+    QList<const char*> numberNames() const override;
+    int size() const override { return history.size(); }
+    proc::Calculation at(int i) const override;
+    void replace(const QList<proc::Calculation>& calculations) override;
+
+    static proc::Calculation erased(const Entry& e);
+    static Entry typed(const proc::Calculation& c);
+
+private:
+    SharedData m_shared; // the material the last calculation kept
+};
 
 } // namespace prolis::bwd

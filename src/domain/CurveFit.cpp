@@ -1,106 +1,21 @@
 #include "CurveFit.h"
+#include "FitSolver.h"
 
 #include "DataFields.h"
 #include "MaterialEdit.h"
 #include "core/Encoding.h"
 #include "core/Errors.h"
 
-#include <Eigen/Dense>
 #include <QMap>
-#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 namespace prolis::fit {
 
 namespace {
 
 constexpr double Pi = 3.1415926535897932385;
-
-// A number as a measuring machine writes it, with the given decimal mark.
-std::optional<double> numberOf(QString text, QChar mark) {
-    text = text.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    if (mark == u',') text.replace(u',', u'.');
-    const QByteArray ascii = text.toLatin1();
-    if (ascii.contains(',')) return std::nullopt;
-    double v = 0;
-    const char* begin = ascii.constData() + (ascii.startsWith('+') ? 1 : 0);
-    const auto r = std::from_chars(begin, ascii.constData() + ascii.size(), v);
-    if (r.ec != std::errc() || r.ptr != ascii.constData() + ascii.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-QStringList fieldsOf(const QString& line) {
-    if (line.contains(u'\t')) return line.split(u'\t');
-    if (line.contains(u';')) return line.split(u';');
-    return line.split(u' ', Qt::SkipEmptyParts);
-}
-
-// The line (from 1) of byte `at`, counting CR, LF and CR LF as one break each.
-int lineOfByte(const QByteArray& bytes, qsizetype at) {
-    int line = 1;
-    for (qsizetype i = 0; i < at; ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
-    }
-    return line;
-}
-
-// UTF-16 shows as a byte order mark or as a NUL beside every other byte.
-bool looksUtf16(const QByteArray& bytes) {
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) return true;
-    const qsizetype n = std::min<qsizetype>(bytes.size(), 200);
-    qsizetype even = 0, odd = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (bytes[i] == '\0') ++(i % 2 ? odd : even);
-    return n >= 4 && std::max(even, odd) * 4 >= n;
-}
-
-using Vector = Eigen::VectorXd;
-
-// Levenberg–Marquardt on residuals r(x) (numerical derivatives).
-struct Residuals {
-    using Scalar = double;
-    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-    using InputType = Vector;
-    using ValueType = Vector;
-    using JacobianType = Eigen::MatrixXd;
-    int n, m;
-    std::function<void(const Vector&, Vector&)> f;
-    int inputs() const { return n; }
-    int values() const { return m; }
-    int operator()(const Vector& x, Vector& r) const {
-        f(x, r);
-        return 0;
-    }
-};
-
-// The minimum found and whether Levenberg–Marquardt says it converged (the
-// tolerance statuses mean no further reduction is possible: converged at the
-// precision of the doubles).
-struct Minimum {
-    Vector x;
-    bool converged;
-};
-
-Minimum minimize(Vector start, int values, std::function<void(const Vector&, Vector&)> f) {
-    Residuals functor{static_cast<int>(start.size()), values, std::move(f)};
-    Eigen::NumericalDiff<Residuals> diff(functor);
-    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Residuals>> lm(diff);
-    lm.parameters.maxfev = 4000;
-    lm.parameters.xtol = 1e-15;
-    lm.parameters.ftol = 1e-15;
-    using namespace Eigen::LevenbergMarquardtSpace;
-    const Status status = lm.minimize(start);
-    const bool converged = status == RelativeReductionTooSmall || status == RelativeErrorTooSmall ||
-                           status == RelativeErrorAndReductionTooSmall || status == CosinusTooSmall ||
-                           status == FtolTooSmall || status == XtolTooSmall || status == GtolTooSmall;
-    return {start, converged && start.allFinite()};
-}
 
 bool allFinite(const Fit& f) {
     for (const Law& law : f.laws)
@@ -312,163 +227,6 @@ QStringList Fits::reasons() const {
     for (const Fit& f : fits)
         if (!f.made()) out << f.caption() + QStringLiteral(": ") + f.reason;
     return out;
-}
-
-ReadPoints readPoints(const QByteArray& bytes) {
-    ReadPoints out;
-    if (bytes.size() > MaxPointsFileSize) return {{}, QStringLiteral("Soubor je větší než 10 MiB.")};
-    if (looksUtf16(bytes))
-        return {{}, QStringLiteral("Soubor je v kódování UTF-16; uložte jej jako UTF-8 nebo Windows-1250.")};
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        return {{},
-                QStringLiteral("Řádek %1: obsahuje nulový bajt (NUL), soubor není text.")
-                    .arg(lineOfByte(bytes, nul))};
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = fromCp1250(bytes);
-    if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    const QStringList lines = text.split(u'\n');
-    QChar mark;                                // the file's decimal mark, once a number showed it
-    QMap<double, std::pair<double, int>> seen; // φ -> σp and its line
-    bool header = false;
-    int pointLines = 0;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const int lineNo = static_cast<int>(n + 1);
-        QString line = lines[n];
-        if (const qsizetype hash = line.indexOf(u'#'); hash >= 0) line.truncate(hash);
-        line = line.trimmed();
-        if (line.isEmpty()) continue;
-        const auto refuse = [&](const QString& why) {
-            return ReadPoints{{}, QStringLiteral("Řádek %1: %2").arg(lineNo).arg(why)};
-        };
-        const QStringList fields = fieldsOf(line);
-        // The decimal mark of this line, if its numbers show one.
-        QChar lineMark;
-        for (const QString& f : fields)
-            for (QChar c : f)
-                if (c == u',' || c == u'.') lineMark = c;
-        if (!mark.isNull() && !lineMark.isNull() && lineMark != mark && (seen.size() > 0))
-            return refuse(QStringLiteral("desetinná čárka i tečka v jednom souboru."));
-        const QChar use = !mark.isNull() ? mark : (lineMark.isNull() ? QChar(u'.') : lineMark);
-        const std::optional<double> phi = fields.size() == 2 ? numberOf(fields[0], use) : std::nullopt;
-        const std::optional<double> sigma = fields.size() == 2 ? numberOf(fields[1], use) : std::nullopt;
-        if (!phi || !sigma) {
-            // One line of names before the first point is a header.
-            if (!header && seen.isEmpty() &&
-                std::any_of(line.begin(), line.end(), [](QChar c) { return c.isLetter(); })) {
-                header = true;
-                continue;
-            }
-            return refuse(QStringLiteral("očekávána dvě čísla (φ a σp), je zde „%1“.").arg(line.left(60)));
-        }
-        if (!lineMark.isNull()) mark = use;
-        if (*phi <= 0) return refuse(QStringLiteral("φ musí být větší než 0."));
-        if (*sigma <= 0) return refuse(QStringLiteral("σp musí být větší než 0."));
-        ++pointLines;
-        if (const auto it = seen.constFind(*phi); it != seen.cend()) {
-            if (it->first != *sigma)
-                return refuse(QStringLiteral("při φ = %1 je už jiné σp (řádek %2).")
-                                  .arg(fields[0].trimmed())
-                                  .arg(it->second));
-            continue;
-        }
-        if (seen.size() >= MaxPoints) return refuse(QStringLiteral("více než 100 000 bodů."));
-        seen.insert(*phi, {*sigma, lineNo});
-    }
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        out.points.append({it.key(), it->first});
-    if (out.points.isEmpty()) {
-        out.refusal = QStringLiteral("Soubor neobsahuje žádný bod.");
-    } else if (out.points.size() == 1) {
-        out.refusal = pointLines > 1
-                          ? QStringLiteral("Všech %1 bodů je stejných (řádek %2); pro proložení jsou "
-                                           "potřeba alespoň 2 body s různým φ.")
-                                .arg(pointLines)
-                                .arg(seen.first().second)
-                          : QStringLiteral("Soubor obsahuje jen jeden bod (řádek %1); pro proložení "
-                                           "jsou potřeba alespoň 2 body s různým φ.")
-                                .arg(seen.first().second);
-        out.points.clear();
-    }
-    return out;
-}
-
-std::optional<Quality> quality(const QList<Point>& points, const std::function<double(double)>& model) {
-    if (points.isEmpty()) return std::nullopt;
-    Quality q;
-    q.phiMin = points.first().phi;
-    q.phiMax = points.last().phi;
-    // Scaled to the largest value, so that squares of large stresses stay finite.
-    double scale = 0, mean = 0;
-    for (const Point& p : points)
-        scale = std::max(scale, std::fabs(p.sigma));
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-    for (const Point& p : points)
-        mean += p.sigma / scale;
-    const double n = static_cast<double>(points.size());
-    mean /= n;
-    double res = 0, tot = 0;
-    for (const Point& p : points) {
-        double v = 0;
-        try {
-            v = model(p.phi);
-        } catch (const Error&) {
-            return std::nullopt;
-        }
-        if (!std::isfinite(v)) return std::nullopt;
-        const double dev = std::fabs(v - p.sigma);
-        if (!std::isfinite(dev)) return std::nullopt;
-        const double scaled = dev / scale, spread = p.sigma / scale - mean;
-        res += scaled * scaled;
-        tot += spread * spread;
-        q.maxDeviation = std::max(q.maxDeviation, dev);
-        if (p.sigma != 0)
-            q.maxDeviationPercent = std::max(q.maxDeviationPercent, dev / std::fabs(p.sigma) * 100);
-    }
-    // A measured value has at most ten significant digits: a spread or a
-    // residual below that is rounding.
-    const double rounding = n * 1e-20;
-    if (tot <= rounding)
-        q.r2 = res <= rounding ? 1 : 0;
-    else
-        q.r2 = 1 - res / tot;
-    if (!std::isfinite(q.r2) || !std::isfinite(q.maxDeviationPercent)) return std::nullopt;
-    return q;
-}
-
-std::optional<std::vector<double>> powerFit(const QList<double>& x, const QList<double>& y, int first,
-                                            int count) {
-    if (x.isEmpty() || x.size() < count) return std::nullopt;
-    double xs = 0, ys = 0;
-    for (qsizetype i = 0; i < x.size(); ++i) {
-        xs = std::max(xs, std::fabs(x[i]));
-        ys = std::max(ys, std::fabs(y[i]));
-    }
-    if (!(xs > 0)) return std::nullopt;
-    if (!(ys > 0)) ys = 1;
-    Eigen::MatrixXd a(x.size(), count);
-    Vector b(x.size());
-    for (qsizetype i = 0; i < x.size(); ++i) {
-        const double t = x[i] / xs;
-        for (int j = 0; j < count; ++j)
-            a(i, j) = std::pow(t, first + j);
-        b(i) = y[i] / ys;
-    }
-    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr = a.colPivHouseholderQr();
-    if (qr.rank() < count) return std::nullopt;
-    const Vector q = qr.solve(b);
-    std::vector<double> c(static_cast<size_t>(count));
-    for (int j = 0; j < count; ++j) {
-        // q·ys / xs^k, in steps that overflow only when the result does.
-        double v = q(j) * ys;
-        for (int k = 0; k < first + j; ++k)
-            v /= xs;
-        if (!std::isfinite(v)) return std::nullopt;
-        c[static_cast<size_t>(j)] = v;
-    }
-    return c;
 }
 
 Fit fitPolytropa(const QList<Point>& points, const Options& o) {
@@ -716,14 +474,12 @@ Fit fitWork(const QList<Point>& points, const Options& o, const Fit& polytropa) 
     return judged(f, workPoints, [](const Data& d, double x) { return SpecificWork(d, x); });
 }
 
-Fits fitAll(const QList<Point>& points, const Options& o) {
+Outcome<Fits> fitAll(const QList<Point>& points, const Options& o) {
+    if (points.size() < 2)
+        return refusal(Refusal::Invalid, QStringLiteral("Pro proložení jsou potřeba alespoň 2 body s různým φ."));
     Fits r;
-    r.fimax = o.phiMax.value_or(points.isEmpty() ? 0 : points.last().phi);
+    r.fimax = o.phiMax.value_or(points.last().phi);
     r.fistr = o.phiStr.value_or(0);
-    if (points.size() < 2) {
-        r.refusal = QStringLiteral("Pro proložení jsou potřeba alespoň 2 body s různým φ.");
-        return r;
-    }
     const Fit polytropa = fitPolytropa(points, o);
     r.fits = {polytropa, fitPolynomial(points, FitKind::Polynom3), fitPolynomial(points, FitKind::Polynom5),
               fitRational(points, o, r.fimax), fitWork(points, o, polytropa)};

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace prolis {
 
@@ -29,6 +30,14 @@ struct Data {
 
 // Implemented by the calculation windows: receives the chosen material when
 // the selection dialog closes. It does not own the window behind it.
+// A material record as the calculations made with it keep it: shared, so
+// that a history of thousands holds each material once.
+using SharedData = std::shared_ptr<const Data>;
+// Both none, or records equal field by field.
+inline bool sameData(const SharedData& a, const SharedData& b) {
+    return a == b || (a && b && *a == *b);
+}
+
 class IRunOnVyberClose {
 public:
     virtual void MaterialChosen(const Data& data) = 0;

@@ -122,10 +122,11 @@ void writeDataMembers(JsonWriter& w, const Data& d) {
 
 Data dataFromJson(const QByteArray& text, const QString& source) {
     json::Document doc;
-    QString error;
     const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!doc.parse(std::string_view(text.constData() + start, static_cast<size_t>(text.size() - start)), &error))
-        throw ConvertError(QStringLiteral("Soubor materiálu '%1' není platný JSON: %2").arg(source, error));
+    if (const Checked parsed =
+            doc.parse(std::string_view(text.constData() + start, static_cast<size_t>(text.size() - start)));
+        !parsed)
+        throw ConvertError(QStringLiteral("Soubor materiálu '%1' není platný JSON: %2").arg(source, parsed.text()));
     return dataFromJson(doc, doc.root(), source);
 }
 

@@ -1,5 +1,6 @@
 #include "ForwardCalc.h"
 
+#include "Equations.h"
 #include "core/CheckedMath.h"
 #include "core/NumberText.h"
 #include "core/NumericKey.h"
@@ -20,6 +21,17 @@ const std::array<const char*, FieldCount>& fieldNames() {
         "SigmaRo2",   "SigmaFi2",  "TauRoFi2",   "TauRoFi2min", "TauRoFi2max", "SigmaRo3", "SigmaFi3",
         "TauRoFi3",   "SigmaR3",   "Tau3",       "SigmaZ1",     "SigmaR1",     "TauRZ1",   "SigmaZ1max",
         "SigmaR1max", "TauRZ1max", "SigmaZ2",    "SigmaR2",     "TauRZ2",      "F",        "Fmax"};
+    return names;
+}
+
+const std::array<const char*, NumberCount>& numberNames() {
+    static const std::array<const char*, NumberCount> names{
+        "D0",       "h0",         "D1",       "D2",          "D3",          "L1",       "L3",
+        "Alfa2",    "f1",         "f2",       "f3",          "Equation",    "Die",      "h0D0",
+        "s0s3",     "EpsMax",     "Fi3",      "SigmaP3",     "Aj",          "SigmaPS",  "SigmaRo2",
+        "SigmaFi2", "TauRoFi2",   "TauRoFi2min", "TauRoFi2max", "SigmaRo3", "SigmaFi3", "TauRoFi3",
+        "SigmaR3",  "Tau3",       "SigmaZ1",  "SigmaR1",     "TauRZ1",      "SigmaZ1max", "SigmaR1max",
+        "TauRZ1max", "SigmaZ2",   "SigmaR2",  "TauRZ2",      "F",           "Fmax"};
     return names;
 }
 
@@ -86,19 +98,7 @@ Validity validityRatios(const Inputs& in, double fimax) {
 }
 
 QString equationName(EquationKind eq) {
-    switch (eq) {
-    case EquationKind::Polytropa:
-        return QStringLiteral("polytropa");
-    case EquationKind::Polynom3:
-        return QStringLiteral("polynom 3 stupně");
-    case EquationKind::Polynom5:
-        return QStringLiteral("polynom 5 stupně");
-    case EquationKind::Racionalni:
-        return QStringLiteral("racionálně lomená fce");
-    case EquationKind::None:
-        break;
-    }
-    return {};
+    return namesOf(eq).forward;
 }
 
 QString dieTypeName(DieType die) {
@@ -135,7 +135,8 @@ double strainPhi3(const Inputs& in) {
     return fp::ln(fp::div(fp::sqr(d2), fp::sqr(d3)));
 }
 
-MaterialValues materialSteps(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in) {
+MaterialValues materialSteps(Calculation& c, const MaterialModel& model, EquationKind eq, const Inputs& in) {
+    Souhrn& r = c.record;
     MaterialValues v{};
     const double phi3 = strainPhi3(in);
     v.sp = model.flowStressAt(eq, phi3);
@@ -144,7 +145,16 @@ MaterialValues materialSteps(Souhrn& r, const MaterialModel& model, EquationKind
     r[Aj] = formatFixed(v.aj, 4, 15, u" J/mm^3");
     v.sps = model.meanFlowStressAt(phi3);
     r[SigmaPS] = mpa(v.sps);
+    c.numbers[Number::SigmaP3] = v.sp;
+    c.numbers[Number::Aj] = v.aj;
+    c.numbers[Number::SigmaPS] = v.sps;
     return v;
+}
+
+// A stress: its text with its unit in the record, its value in the numbers.
+void stress(Calculation& c, Field text, Number number, double v) {
+    c.record[text] = mpa(v);
+    c.numbers[number] = v;
 }
 
 // Step 4: the input texts as typed.
@@ -168,20 +178,38 @@ double landTerm(double sp, double sps, double f3v, double l3, double d3) {
 }
 
 // Section 3, the die land (shared by both dies); returns nothing, fills the record.
-void dieLand(Souhrn& r, double sp, double f3v, double l3, double d3, double f2ForShear, bool cone) {
+void dieLand(Calculation& c, double sp, double f3v, double l3, double d3, double f2ForShear, bool cone) {
     const double sRo3 = fp::mul(fp::mul(fp::mul(4.0, f3v), fp::div(l3, d3)), sp);
-    r[SigmaRo3] = mpa(sRo3);
+    stress(c, SigmaRo3, Number::SigmaRo3, sRo3);
     const double sFi3 = fp::add(sRo3, sp);
-    r[SigmaFi3] = mpa(sFi3);
-    if (cone) r[TauRoFi3] = mpa(fp::mul(f2ForShear, sFi3));
+    stress(c, SigmaFi3, Number::SigmaFi3, sFi3);
+    if (cone) stress(c, TauRoFi3, Number::TauRoFi3, fp::mul(f2ForShear, sFi3));
     const double sR3 = sp;
-    r[SigmaR3] = mpa(sR3);
-    r[Tau3] = mpa(fp::mul(f3v, sR3));
+    stress(c, SigmaR3, Number::SigmaR3, sR3);
+    stress(c, Tau3, Number::Tau3, fp::mul(f3v, sR3));
+}
+
+// The inputs as read (an angle left empty has none).
+void inputNumbers(Calculation& c, const Inputs& in) {
+    const std::array<std::pair<const QString*, Number>, 11> inputs{{{&in.D0, Number::D0},
+                                                                    {&in.h0, Number::h0},
+                                                                    {&in.D1, Number::D1},
+                                                                    {&in.D2, Number::D2},
+                                                                    {&in.D3, Number::D3},
+                                                                    {&in.L1, Number::L1},
+                                                                    {&in.L3, Number::L3},
+                                                                    {&in.alpha2, Number::Alfa2},
+                                                                    {&in.f1, Number::f1},
+                                                                    {&in.f2, Number::f2},
+                                                                    {&in.f3, Number::f3}}};
+    for (const auto& [text, number] : inputs)
+        if (const Outcome<double> v = numberFromText(*text)) c.numbers[number] = *v;
 }
 } // namespace
 
-void calculateWithoutCone(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in) {
-    const MaterialValues m = materialSteps(r, model, eq, in);
+void calculateWithoutCone(Calculation& c, const MaterialModel& model, EquationKind eq, const Inputs& in) {
+    Souhrn& r = c.record;
+    const MaterialValues m = materialSteps(c, model, eq, in);
     inputTexts(r, in);
     textToFloat(in.f2); // converted, though no formula uses it
     const double d1 = textToFloat(in.D1), d2 = textToFloat(in.D2), d3 = textToFloat(in.D3);
@@ -192,33 +220,36 @@ void calculateWithoutCone(Souhrn& r, const MaterialModel& model, EquationKind eq
     // Section 2, the die entry.
     const double x = landTerm(m.sp, m.sps, f3v, l3, d3);
     const double sRo2 = fp::mul(m.sps, fp::sub(fp::mul(fp::add(3.0, x), fp::div(d2, d3)), 3.0));
-    r[SigmaRo2] = mpa(sRo2);
-    r[SigmaFi2] = mpa(fp::add(sRo2, rp));
-    r[TauRoFi2min] = mpa(fp::mul(0.5, rp));
-    r[TauRoFi2max] = mpa(fp::mul(0.5, m.sp));
+    stress(c, SigmaRo2, Number::SigmaRo2, sRo2);
+    stress(c, SigmaFi2, Number::SigmaFi2, fp::add(sRo2, rp));
+    stress(c, TauRoFi2min, Number::TauRoFi2min, fp::mul(0.5, rp));
+    stress(c, TauRoFi2max, Number::TauRoFi2max, fp::mul(0.5, m.sp));
 
-    dieLand(r, m.sp, f3v, l3, d3, 0.0, false);
+    dieLand(c, m.sp, f3v, l3, d3, 0.0, false);
 
     // Section 1, the container entry (radial stress equal to the axial one).
     const double sZ1max = fp::mul(sRo2, fp::exp(fp::div(fp::mul(fp::mul(4.0, f1v), l1), d1)));
-    r[SigmaZ1max] = mpa(sZ1max);
+    stress(c, SigmaZ1max, Number::SigmaZ1max, sZ1max);
     const double sR1max = sZ1max;
-    r[SigmaR1max] = mpa(sR1max);
-    r[TauRZ1max] = mpa(fp::mul(f1v, sR1max));
+    stress(c, SigmaR1max, Number::SigmaR1max, sR1max);
+    stress(c, TauRZ1max, Number::TauRZ1max, fp::mul(f1v, sR1max));
 
     // Section 2, the container exit (length 0).
     const double sZ2 = fp::mul(sRo2, fp::exp(0.0));
-    r[SigmaZ2] = mpa(sZ2);
+    stress(c, SigmaZ2, Number::SigmaZ2, sZ2);
     const double sR2 = sZ2;
-    r[SigmaR2] = mpa(sR2);
-    r[TauRZ2] = mpa(fp::mul(f1v, sR2));
+    stress(c, SigmaR2, Number::SigmaR2, sR2);
+    stress(c, TauRZ2, Number::TauRZ2, fp::mul(f1v, sR2));
 
     const double fmax = fp::div(fp::mul(fp::mul(fp::sqr(d1), QuarterPi), sZ1max), 1000.0);
     r[Fmax] = formatFixed(fmax, 2, 15, u" kN");
+    c.numbers[Number::Fmax] = fmax;
+    inputNumbers(c, in);
 }
 
-void calculateWithCone(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in) {
-    const MaterialValues m = materialSteps(r, model, eq, in);
+void calculateWithCone(Calculation& c, const MaterialModel& model, EquationKind eq, const Inputs& in) {
+    Souhrn& r = c.record;
+    const MaterialValues m = materialSteps(c, model, eq, in);
     inputTexts(r, in);
     const double alpha = fp::mul(fp::div(textToFloat(in.alpha2), 2.0), DegToRad);
     const double t = fp::tan(alpha);
@@ -233,48 +264,55 @@ void calculateWithCone(Souhrn& r, const MaterialModel& model, EquationKind eq, c
     const double power = fp::power(fp::div(d2, d3), fp::div(fp::mul(2.0, f2v), t));
     const double sRo2 =
         fp::mul(m.sps, fp::sub(fp::sub(fp::mul(fp::add(fp::add(1.0, tf), x), power), tf), 1.0));
-    r[SigmaRo2] = mpa(sRo2);
+    stress(c, SigmaRo2, Number::SigmaRo2, sRo2);
     const double sFi2 = fp::add(m.sps, sRo2);
-    r[SigmaFi2] = mpa(sFi2);
-    r[TauRoFi2] = mpa(fp::mul(f2v, sFi2));
+    stress(c, SigmaFi2, Number::SigmaFi2, sFi2);
+    stress(c, TauRoFi2, Number::TauRoFi2, fp::mul(f2v, sFi2));
 
-    dieLand(r, m.sp, f3v, l3, d3, f2v, true);
+    dieLand(c, m.sp, f3v, l3, d3, f2v, true);
 
     // Section 1, the container entry (radial stress 0.43 of the axial one).
     const double sZ1 = fp::mul(sRo2, fp::exp(fp::div(fp::mul(fp::mul(1.72, f1v), l1), d1)));
-    r[SigmaZ1] = mpa(sZ1);
+    stress(c, SigmaZ1, Number::SigmaZ1, sZ1);
     const double sR1 = fp::mul(0.43, sZ1);
-    r[SigmaR1] = mpa(sR1);
-    r[TauRZ1] = mpa(fp::mul(f1v, sR1));
+    stress(c, SigmaR1, Number::SigmaR1, sR1);
+    stress(c, TauRZ1, Number::TauRZ1, fp::mul(f1v, sR1));
 
     // Section 2, the container exit (length 0).
     const double sZ2 = fp::mul(sRo2, fp::exp(0.0));
-    r[SigmaZ2] = mpa(sZ2);
+    stress(c, SigmaZ2, Number::SigmaZ2, sZ2);
     const double sR2 = fp::mul(0.43, sZ2);
-    r[SigmaR2] = mpa(sR2);
-    r[TauRZ2] = mpa(fp::mul(f1v, sR2));
+    stress(c, SigmaR2, Number::SigmaR2, sR2);
+    stress(c, TauRZ2, Number::TauRZ2, fp::mul(f1v, sR2));
 
     const double force = fp::div(fp::mul(fp::mul(fp::sqr(d1), QuarterPi), sZ1), 1000.0);
     r[F] = formatFixed(force, 2, 15, u" kN");
+    c.numbers[Number::F] = force;
+    inputNumbers(c, in);
 }
 
-Souhrn calculate(const Data& material, const MaterialModel& model, EquationKind eq, DieType die,
-                 const Inputs& in, const Validity& validity) {
-    Souhrn r;
-    r[h0D0] = validity.rows[0].text;
-    r[s0s3] = validity.rows[1].text;
-    r[EpsMax] = validity.rows[2].text;
-    r[Fi3] = validity.rows[3].text;
+Calculation calculate(const Data& material, const MaterialModel& model, EquationKind eq, DieType die,
+                      const Inputs& in, const Validity& validity) {
+    Calculation c;
+    Souhrn& r = c.record;
+    for (size_t i = 0; i < 4; ++i) {
+        static constexpr std::array<Field, 4> texts{h0D0, s0s3, EpsMax, Fi3};
+        static constexpr std::array<Number, 4> numbers{Number::h0D0, Number::s0s3, Number::EpsMax, Number::Fi3};
+        r[texts[i]] = validity.rows[i].text;
+        c.numbers[numbers[i]] = validity.rows[i].value;
+    }
     fillEquationAndDieType(r, eq, die);
+    c.numbers[Number::Equation] = static_cast<int>(eq);
+    c.numbers[Number::Die] = static_cast<int>(die);
     fillMaterialFields(r, material);
     if (die == DieType::WithCone)
-        calculateWithCone(r, model, eq, in);
+        calculateWithCone(c, model, eq, in);
     else
-        calculateWithoutCone(r, model, eq, in);
-    return r;
+        calculateWithoutCone(c, model, eq, in);
+    return c;
 }
 
-std::optional<Souhrn> runCalculation(const Data& material, const QString& shownName,
+std::optional<Calculation> runCalculation(const Data& material, const QString& shownName,
                                      const MaterialModel& model, EquationKind eq, DieType die,
                                      const Inputs& in, Dialogue& dialogue) {
     if (const auto problem = checkInputs(shownName, in, eq, die)) {

@@ -55,17 +55,18 @@ Validity validityRatios(const Inputs& in, double fimax);
 QString equationName(EquationKind eq);
 QString dieTypeName(DieType die);
 
-// The record of one calculation: the validity texts, the equation and die
-// type, the material fields, then the calculation of the die. Raises the error
-// of the step that fails; nothing is returned half filled.
-Souhrn calculate(const Data& material, const MaterialModel& model, EquationKind eq, DieType die,
-                 const Inputs& in, const Validity& validity);
+// One calculation: the validity texts, the equation and die type, the
+// material fields, then the calculation of the die, its numbers beside its
+// texts (the material itself the caller keeps with it, shared). Raises the
+// error of the step that fails; nothing is returned half filled.
+Calculation calculate(const Data& material, const MaterialModel& model, EquationKind eq, DieType die,
+                      const Inputs& in, const Validity& validity);
 
 // The steps on their own, on a record (used by calculate).
 void fillEquationAndDieType(Souhrn& r, EquationKind eq, DieType die);
 void fillMaterialFields(Souhrn& r, const Data& material);
-void calculateWithoutCone(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in);
-void calculateWithCone(Souhrn& r, const MaterialModel& model, EquationKind eq, const Inputs& in);
+void calculateWithoutCone(Calculation& c, const MaterialModel& model, EquationKind eq, const Inputs& in);
+void calculateWithCone(Calculation& c, const MaterialModel& model, EquationKind eq, const Inputs& in);
 
 // One line of the history list; the separator follows the temperature.
 inline const QString SeparatorWithCone = QStringLiteral("°  D0 = ");
@@ -93,7 +94,7 @@ public:
 // then the calculation. `shownName` is the material name the window shows
 // (empty: none chosen). The record, or nothing when a check stopped it.
 // Errors of conversion and arithmetic propagate.
-std::optional<Souhrn> runCalculation(const Data& material, const QString& shownName,
+std::optional<Calculation> runCalculation(const Data& material, const QString& shownName,
                                      const MaterialModel& model, EquationKind eq, DieType die,
                                      const Inputs& in, Dialogue& dialogue);
 

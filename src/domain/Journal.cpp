@@ -1,6 +1,6 @@
 #include "Journal.h"
 
-#include "UnitsProject.h"
+#include "Workspace.h"
 #include "core/FileIo.h"
 
 #include <QCoreApplication>
@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-#include <optional>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <signal.h>
 
 namespace prolis::journal {
@@ -18,8 +19,6 @@ namespace {
 QString lockOf(const QString& journal) {
     return journal.left(journal.size() - QStringLiteral(".prolis").size()) + QStringLiteral(".lock");
 }
-
-Journal* g_runJournal = nullptr;
 
 bool processRuns(qint64 pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
@@ -57,9 +56,7 @@ Journal::Journal(QString folder) : m_folder(std::move(folder)) {
     }
 }
 
-Journal::~Journal() {
-    if (g_runJournal == this) g_runJournal = nullptr;
-}
+Journal::~Journal() = default;
 
 QStringList Journal::orphans() {
     QStringList out;
@@ -102,18 +99,14 @@ QStringList Journal::orphans() {
     return out;
 }
 
-QString Journal::write(const project::Project& p) {
+Checked Journal::write(const project::Project& p, const QList<proc::Unit*>& units) {
     m_buffer.resize(0);
-    project::appendProjectJson(p, m_buffer);
+    project::appendProjectJson(p, units, m_buffer);
     // A journal this version could not read back is not written.
-    QString reason = project::tooLarge(p, m_buffer.size());
-    if (reason.isEmpty() && writeWholeFile(m_path, m_buffer, &reason)) {
-        m_failed = false;
-        return {};
-    }
-    if (m_failed) return {};
-    m_failed = true;
-    return QStringLiteral("Výpočty nelze průběžně ukládat: %1: %2").arg(m_path, reason);
+    Checked written = project::fits(p, m_buffer.size(), units);
+    if (written) written = writeWholeFile(m_path, m_buffer);
+    if (written) return written;
+    return refusal(written.kind(), QStringLiteral("Výpočty nelze průběžně ukládat: %1: %2").arg(m_path, written.text()));
 }
 
 void Journal::close() {
@@ -151,30 +144,41 @@ void Journal::release(const QString& orphan) {
     QFile::remove(lockOf(orphan));
 }
 
-void installRunJournal(Journal* journal) {
-    g_runJournal = journal;
+Keeper::Keeper(Workspace& workspace, Journal& journal) : m_workspace(workspace), m_journal(journal) {
+    m_workspace.keepBy(this);
 }
 
-Journal* runJournal() {
-    return g_runJournal;
+Keeper::~Keeper() {
+    if (m_workspace.keeper() == this) m_workspace.keepBy(nullptr);
+    collect();
 }
 
-QString keepUnits() {
-    return startKeepingUnits().get();
+void Keeper::changed(const Workspace& workspace) {
+    // One write at a time, in the order of the changes: the last one
+    // written is always the histories as they are now.
+    collect();
+    // The copy shares the texts with the histories; the journal is only
+    // ever written from here.
+    m_write = std::async(std::launch::async, [journal = &m_journal, units = workspace.units(),
+                                              p = project::projectOf(workspace.units())] {
+        return journal->write(p, units);
+    });
 }
 
-std::future<QString> startKeepingUnits() {
-    if (!g_runJournal) {
-        std::promise<QString> nothing;
-        nothing.set_value(QString());
-        return nothing.get_future();
+void Keeper::collect() {
+    if (!m_write.valid()) return;
+    m_last = m_write.get();
+    if (m_last) {
+        m_failing = false;
+    } else if (!m_failing) {
+        m_failing = true;
+        m_untold = m_last.text();
     }
-    // The copy shares the texts with the histories (they are not changed
-    // before the caller waits); the journal is only ever written from here.
-    return std::async(std::launch::async,
-                      [journal = g_runJournal, p = project::projectOf(fwd::forwardUnit(), bwd::backwardUnit())] {
-                          return journal->write(p);
-                      });
+}
+
+WorkspaceKeeper::Settled Keeper::settle() {
+    collect();
+    return {m_last, std::exchange(m_untold, QString())};
 }
 
 } // namespace prolis::journal

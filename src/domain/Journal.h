@@ -1,9 +1,11 @@
 #pragma once
-// The journal of a running Prolis: both units' calculations kept on disk (a
+// The journal of a running Prolis: every unit's calculations kept on disk (a
 // project file written whole or not at all) after every change of a history,
-// so that a crash loses nothing. One journal per running program, each
-// guarded by a lock file; a journal whose program is gone is offered back.
+// whoever changed it, so that a crash loses nothing. One journal per running
+// program, each guarded by a lock file; a journal whose program is gone is
+// offered back.
 #include "Project.h"
+#include "Workspace.h"
 
 #include <QLockFile>
 #include <QString>
@@ -36,10 +38,10 @@ public:
     // their lock cannot be made (a state folder this program may not write
     // in): they cannot be adopted or set aside, only told.
     const QStringList& unclaimable() const { return m_unclaimable; }
-    // Keeps the calculations; empty on success. The first failure returns
-    // "Výpočty nelze průběžně ukládat: …" (to be shown once); later ones
-    // return nothing until a write succeeds again.
-    QString write(const project::Project& p);
+    // Keeps the calculations of `units`: done, or refused with "Výpočty
+    // nelze průběžně ukládat: <journal>: <reason>" (Unwritable, or TooLarge
+    // for what this version could not read back).
+    Checked write(const project::Project& p, const QList<proc::Unit*>& units);
     // A clean end: the journal and its lock are removed.
     void close();
 
@@ -57,20 +59,33 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> m_claimed;
     QStringList m_unclaimable;
-    bool m_failed = false;
     QByteArray m_buffer; // the last journal's bytes; its memory serves the next
 };
 
-// The journal of the windows' units for this run; none installed (the
-// default, and in every test that does not install one) keeps nothing.
-void installRunJournal(Journal* journal);
-Journal* runJournal();
-// Writes both units of the windows to the run's journal: the failure text
-// to show (once), otherwise empty.
-QString keepUnits();
-// The same, written by a worker thread from a copy of the units taken now,
-// while the caller goes on with what does not change them; `get()` waits
-// for the write and gives what keepUnits gives.
-std::future<QString> startKeepingUnits();
+// A workspace kept in a journal for as long as this object lives: after every
+// change of a history a copy of every unit is taken and written by a worker
+// thread while the program goes on; the next change, settle() and the end
+// wait for it. Of a run of failed writes the first is told, the next one
+// after a write that succeeded again.
+class Keeper final : public WorkspaceKeeper {
+public:
+    Keeper(Workspace& workspace, Journal& journal);
+    ~Keeper() override;
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
+
+    void changed(const Workspace& workspace) override;
+    Settled settle() override;
+
+private:
+    void collect();
+
+    Workspace& m_workspace;
+    Journal& m_journal;
+    std::future<Checked> m_write;
+    Checked m_last;
+    QString m_untold;
+    bool m_failing = false;
+};
 
 } // namespace prolis::journal

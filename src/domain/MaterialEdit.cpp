@@ -1,4 +1,7 @@
 #include "MaterialEdit.h"
+#include "Temperatures.h"
+
+#include "Equations.h"
 
 #include "DataFields.h"
 #include "core/Errors.h"
@@ -57,22 +60,22 @@ QList<Data> records(const Material& m) {
     return out;
 }
 
-FromRecords fromRecords(const QList<Data>& list) {
-    if (list.isEmpty()) return {std::nullopt, QStringLiteral("Soubor neobsahuje žádný materiál.")};
+Outcome<Material> fromRecords(const QList<Data>& list) {
+    if (list.isEmpty()) return refusal(Refusal::Invalid, QStringLiteral("Soubor neobsahuje žádný materiál."));
     Material m;
     const Data& first = list.first();
     setMaterialRow(m, first);
     for (const Data& d : list) {
         if (!sameMaterialRow(first, d))
-            return {
-                std::nullopt,
+            return refusal(
+                Refusal::Invalid,
                 QStringLiteral("Záznamy souboru se liší v názvu nebo hodnotách materiálu (teplota %1 °C).")
-                    .arg(d.teplo)};
+                    .arg(d.teplo));
         m.temperatures.append(d);
     }
     std::sort(m.temperatures.begin(), m.temperatures.end(),
               [](const Data& a, const Data& b) { return a.teplo < b.teplo; });
-    return {m, {}};
+    return m;
 }
 
 namespace {
@@ -97,9 +100,10 @@ QList<double> strains(const Data& d, int points) {
 }
 } // namespace
 
-QString nameProblem(const QString& name) {
-    if (name.trimmed().isEmpty()) return QStringLiteral("Název materiálu nesmí být prázdný.");
-    if (name.size() > 100) return QStringLiteral("Název materiálu je delší než 100 znaků.");
+Checked checkName(const QString& name) {
+    const auto refused = [](const QString& why) { return refusal(Refusal::Invalid, why); };
+    if (name.trimmed().isEmpty()) return refused(QStringLiteral("Název materiálu nesmí být prázdný."));
+    if (name.size() > 100) return refused(QStringLiteral("Název materiálu je delší než 100 znaků."));
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
         if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
@@ -107,26 +111,26 @@ QString nameProblem(const QString& name) {
             continue;
         }
         const QChar::Category cat = c.category();
-        const bool refused = c.isSurrogate() || cat == QChar::Other_Control || cat == QChar::Other_Format ||
+        const bool barred = c.isSurrogate() || cat == QChar::Other_Control || cat == QChar::Other_Format ||
                              cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph ||
                              c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
-        if (refused) {
+        if (barred) {
             static const QMap<ushort, const char*> known{
                 {0x00, "NUL"}, {0x09, "tabulátor"},         {0x0A, "LF"},   {0x0D, "CR"}, {0x1B, "ESC"},
                 {0x7F, "DEL"}, {0x2028, "oddělovač řádků"}, {0xFEFF, "BOM"}};
             const QString code =
                 QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
             const char* known_name = known.value(c.unicode(), nullptr);
-            return QStringLiteral("Název materiálu obsahuje nepovolený znak U+%1%2 na %3. místě.")
+            return refused(QStringLiteral("Název materiálu obsahuje nepovolený znak U+%1%2 na %3. místě.")
                 .arg(code, c.isSurrogate() ? QStringLiteral(" (osamocená polovina znaku)")
                            : known_name    ? QStringLiteral(" (%1)").arg(QString::fromUtf8(known_name))
                                            : QString())
-                .arg(i + 1);
+                .arg(i + 1));
         }
     }
     if (name.front().isSpace() || name.back().isSpace())
-        return QStringLiteral("Název materiálu nesmí začínat ani končit mezerou.");
-    return {};
+        return refused(QStringLiteral("Název materiálu nesmí začínat ani končit mezerou."));
+    return Done{};
 }
 
 const QList<std::pair<QString, QStringList>>& constantGroups() {
@@ -162,9 +166,9 @@ QStringList limited(const QStringList& lines) {
     return out;
 }
 
-QStringList refusals(const Material& m) {
+Checked checkMaterial(const Material& m) {
     QStringList out;
-    if (const QString name = nameProblem(m.nazev); !name.isEmpty()) out << name;
+    if (const Checked name = checkName(m.nazev); !name) out << name.text();
     bool finiteValues = true;
     for (double v : {m.rm, m.rp, m.a5, m.z})
         finiteValues = finiteValues && std::isfinite(v);
@@ -179,13 +183,13 @@ QStringList refusals(const Material& m) {
     for (const Data& d : m.temperatures) {
         if (seen.contains(d.teplo)) out << QStringLiteral("Teplota %1 °C je zadána vícekrát.").arg(d.teplo);
         seen.insert(d.teplo);
-        if (d.teplo < -273) out << QStringLiteral("Teplota %1 °C je pod absolutní nulou.").arg(d.teplo);
+        if (!temperatureAllowed(d.teplo)) out << QStringLiteral("Teplota %1 °C je pod absolutní nulou.").arg(d.teplo);
         if (!finite(d))
             out << QStringLiteral("Konstanty při teplotě %1 °C musí být konečná čísla.").arg(d.teplo);
         if (d.fimax < 0 || d.fistr < 0)
             out << QStringLiteral("φ(max) ani φ(str) nesmí být záporné (teplota %1 °C).").arg(d.teplo);
     }
-    return limited(out);
+    return refusedLines(Refusal::Invalid, limited(out));
 }
 
 QStringList warnings(const Material& m) {
@@ -260,19 +264,7 @@ Curve workCurve(const Data& d, int points) {
 }
 
 QString equationCaption(EquationKind kind) {
-    switch (kind) {
-    case EquationKind::Polytropa:
-        return QStringLiteral("Polytropa");
-    case EquationKind::Polynom3:
-        return QStringLiteral("Polynom 3 st.");
-    case EquationKind::Polynom5:
-        return QStringLiteral("Polynom 5 st.");
-    case EquationKind::Racionalni:
-        return QStringLiteral("Racionálně lomená fce");
-    case EquationKind::None:
-        break;
-    }
-    return {};
+    return namesOf(kind).caption;
 }
 
 } // namespace prolis::edit

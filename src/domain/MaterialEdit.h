@@ -4,6 +4,7 @@
 // combinations linked to it), its checks before a save, and the curves the
 // editor draws, evaluated by the same flow-stress model the calculations use.
 #include "CurveFit.h"
+#include "core/Outcome.h"
 #include "Data.h"
 #include "FlowModel.h"
 
@@ -51,16 +52,12 @@ void setMaterialRow(Material& m, const Data& row);
 QList<Data> records(const Material& m);
 // A material from such records; they must agree on the name and the
 // material values. A refusal says why.
-struct FromRecords {
-    std::optional<Material> material;
-    QString refusal;
-};
-FromRecords fromRecords(const QList<Data>& records);
+Outcome<Material> fromRecords(const QList<Data>& records);
 
-// Why a name cannot be a material's name (empty, too long, a control or
-// format character, a lone surrogate, blanks at either end): the refusal
-// naming the character, or empty.
-QString nameProblem(const QString& name);
+// Whether a name can be a material's name (not empty, not too long, no
+// control or format character, no lone surrogate, no blanks at either end):
+// the refusal names the character.
+Checked checkName(const QString& name);
 
 // The constants of one temperature by their column names ("pol_a",
 // "pn3_0", "fimax", ...), grouped as the selection dialog shows them.
@@ -72,9 +69,9 @@ double constantOf(const Data& d, const QString& column);
 inline constexpr int MaxListedRefusals = 5;
 QStringList limited(const QStringList& lines);
 
-// Why the material cannot be saved as it is (the checks Prolis makes when it
-// reads it, and a temperature given twice): empty when it can.
-QStringList refusals(const Material& m);
+// Whether the material can be saved as it is (the checks Prolis makes when
+// it reads it, and a temperature given twice): each reason a line.
+Checked checkMaterial(const Material& m);
 // What a technologist wants to know before saving (Rp above Rm, φ(str) above
 // φ(max), a falling or negative curve, no work constants).
 QStringList warnings(const Material& m);

@@ -1,25 +1,60 @@
 #include "Project.h"
 
+#include "DataFields.h"
+#include "DataJson.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
 #include "core/NumberText.h"
-#include "domain/BackwardCalc.h"
-#include "domain/ForwardCalc.h"
 
+#include <QHash>
 #include <QSet>
+#include <charconv>
 #include <cmath>
-#include <string_view>
+#include <cstring>
 
 namespace prolis::project {
 
-bool Project::operator==(const Project& o) const {
-    if (forward != o.forward || backward.size() != o.backward.size()) return false;
-    for (qsizetype i = 0; i < backward.size(); ++i)
-        if (!(backward[i].record == o.backward[i].record) || !(backward[i].row == o.backward[i].row))
-            return false;
+QList<proc::Calculation> Project::of(QStringView key) const {
+    for (const auto& [k, list] : processes)
+        if (k == key) return list;
+    return {};
+}
+
+QList<proc::Calculation>& Project::at(const QString& key) {
+    for (auto& [k, list] : processes)
+        if (k == key) return list;
+    processes.append({key, {}});
+    return processes.last().second;
+}
+
+bool Project::isEmpty() const {
+    for (const auto& entry : processes)
+        if (!entry.second.isEmpty()) return false;
     return true;
+}
+
+Checked fits(const QList<qsizetype>& counts, qint64 bytes, const QList<proc::Unit*>& units) {
+    if (std::any_of(counts.begin(), counts.end(), [](qsizetype n) { return n > MaxEntries; })) {
+        // "50 000 dopředných a 50 000 zpětných výpočtů"
+        QStringList each;
+        for (const proc::Unit* u : units)
+            each << QStringLiteral("50 000 %1").arg(u->genitive());
+        const QString last = each.isEmpty() ? QString() : each.takeLast();
+        const QString all = each.isEmpty() ? last : each.join(QStringLiteral(", ")) + QStringLiteral(" a ") + last;
+        return refusal(Refusal::TooLarge, QStringLiteral("Soubor výpočtů pojme nejvýše %1 výpočtů.").arg(all));
+    }
+    if (bytes > MaxProjectFileSize)
+        return refusal(Refusal::TooLarge, QStringLiteral("Soubor výpočtů pojme nejvýše 256 MiB."));
+    return Done{};
+}
+
+Checked fits(const Project& p, qint64 bytes, const QList<proc::Unit*>& units) {
+    QList<qsizetype> counts;
+    for (const auto& entry : p.processes)
+        counts << entry.second.size();
+    return fits(counts, bytes, units);
 }
 
 namespace {
@@ -28,45 +63,6 @@ namespace {
 struct Refused {
     QString why;
 };
-
-// What a field of a record holds when Prolis wrote it: a name, a whole
-// number of degrees, a number with its unit (empty: not computed), a number
-// typed into a field with its unit, or the name of an equation or die.
-enum class Holds { Name, Degrees, Number, Typed, Equation, Die };
-struct FieldRule {
-    Holds holds;
-    const char* unit; // the text after the number ("" none)
-};
-
-FieldRule ruleOf(std::string_view name, bool summary) {
-    if (name == "Ocel") return {Holds::Name, ""};
-    if (name == "Teplota") return {Holds::Degrees, ""};
-    if (name == "Fce") return {Holds::Equation, ""};
-    if (name == "TypVypoctu") return {Holds::Die, ""};
-    if (summary) return {Holds::Number, ""};
-    static const std::array<std::pair<std::string_view, FieldRule>, 12> special{{
-        {"D0", {Holds::Typed, " mm"}},
-        {"h0", {Holds::Typed, " mm"}},
-        {"D1", {Holds::Typed, " mm"}},
-        {"D2", {Holds::Typed, " mm"}},
-        {"D3", {Holds::Typed, " mm"}},
-        {"L1", {Holds::Typed, " mm"}},
-        {"L3", {Holds::Typed, " mm"}},
-        {"d", {Holds::Typed, " mm"}},
-        {"H", {Holds::Typed, " mm"}},
-        {"Alfa2", {Holds::Typed, " °"}},
-        {"f1", {Holds::Typed, ""}},
-        {"f2", {Holds::Typed, ""}},
-    }};
-    for (const auto& [n, rule] : special)
-        if (n == name) return rule;
-    if (name == "f3") return {Holds::Typed, ""};
-    if (name.starts_with("Sigma") || name.starts_with("Tau")) return {Holds::Number, " MPa"};
-    if (name == "Aj" || name == "Aj1" || name == "Ajc") return {Holds::Number, " J/mm^3"};
-    if (name == "Ac") return {Holds::Number, " J"};
-    if (name == "F" || name == "Fmax") return {Holds::Number, " kN"};
-    return {Holds::Number, ""}; // material values, ratios, strains, f2str
-}
 
 // A text shown in a refusal: short, control characters as \uXXXX.
 QString shown(const QString& text) {
@@ -92,59 +88,53 @@ QString loneSurrogate(const QString& text) {
 }
 
 bool isNumber(const QString& text) {
-    double v = 0;
-    return tryTextToFloat(text, v) && std::isfinite(v);
+    const Outcome<double> v = numberFromText(text);
+    return v && std::isfinite(*v);
 }
 
 // Why a field's text is not one Prolis writes there; empty when it is.
-QString fieldProblem(std::string_view name, const QString& text, bool summary, bool forward) {
-    const FieldRule rule = ruleOf(name, summary);
+QString fieldProblem(const proc::FieldRule& rule, const QString& text) {
+    using proc::Holds;
     const QString unit = QString::fromUtf8(rule.unit);
     switch (rule.holds) {
     case Holds::Name: // whatever the database holds
         return {};
     case Holds::Degrees: {
-        int t = 0;
-        if (tryTextToInt(text, t) && t >= -32768 && t <= 32767 && text == QString::number(t)) return {};
+        const Outcome<int> t = integerFromText(text);
+        if (t && *t >= -32768 && *t <= 32767 && text == QString::number(*t)) return {};
         return QStringLiteral("není celé číslo stupňů −32768 až 32767");
     }
-    case Holds::Equation:
-        for (int k = -1; k < 4; ++k)
-            if (text == (forward ? fwd::equationName(EquationKind(k)) : bwd::equationName(EquationKind(k))))
-                return {};
-        return QStringLiteral("není název rovnice přetvárného odporu");
-    case Holds::Die:
-        for (int k = -1; k < 2; ++k)
-            if (text == fwd::dieTypeName(fwd::DieType(k))) return {};
-        return QStringLiteral("není typ výpočtu");
+    case Holds::OneOf:
+        return rule.allowed.contains(text) ? QString() : QString::fromUtf8(rule.notAllowed);
     case Holds::Number:
     case Holds::Typed: {
-        if (text.isEmpty() && (rule.holds == Holds::Number || name == "Alfa2")) return {}; // not computed
+        if (text.isEmpty() && (rule.holds == Holds::Number || rule.mayBeEmpty)) return {}; // not computed
         if (!text.endsWith(unit)) return QStringLiteral("nekončí jednotkou „%1“").arg(unit.trimmed());
         const QString number = text.left(text.size() - unit.size());
-        // An angle not used (the die without a cone) stands empty before its unit.
-        if (name == "Alfa2" && number.isEmpty()) return {};
+        if (number.isEmpty() && rule.mayBeEmpty) return {}; // an angle the die does not use
         if (!isNumber(number))
-            return unit.isEmpty() ? QStringLiteral("není číslo") : QStringLiteral("není číslo s jednotkou „%1“").arg(unit.trimmed());
+            return unit.isEmpty() ? QStringLiteral("není číslo")
+                                  : QStringLiteral("není číslo s jednotkou „%1“").arg(unit.trimmed());
         return {};
     }
     }
     return {};
 }
 
-template <size_t N>
-std::array<QString, N> readTexts(const json::Document& doc, const json::Node& object,
-                                 const std::array<const char*, N>& names, const QString& where, bool summary,
-                                 bool forward) {
+// The texts of one part: an object of its field names, each once and every
+// one there, each a text Prolis writes there.
+QStringList readTexts(const json::Document& doc, const json::Node& object, const proc::PartTable& table,
+                      const QString& where) {
     if (object.kind != json::Node::Object) throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
-    std::array<QString, N> texts;
-    std::array<bool, N> seen{};
+    const qsizetype n = table.fields.size();
+    QStringList texts(n);
+    QList<bool> seen(n, false);
     doc.forEach(object, [&](const json::Node& m) {
         const QString key = json::Document::keyOf(m);
-        size_t i = 0;
-        while (i < N && key != QLatin1String(names[i]))
+        qsizetype i = 0;
+        while (i < n && key != QLatin1String(table.fields[i].name))
             ++i;
-        if (i == N) throw Refused{QStringLiteral("%1: neznámé pole „%2“.").arg(where, key.left(40))};
+        if (i == n) throw Refused{QStringLiteral("%1: neznámé pole „%2“.").arg(where, key.left(40))};
         if (seen[i]) throw Refused{QStringLiteral("%1: pole „%2“ je zadáno vícekrát.").arg(where, key)};
         if (m.kind != json::Node::String)
             throw Refused{QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key)};
@@ -155,24 +145,115 @@ std::array<QString, N> readTexts(const json::Document& doc, const json::Node& ob
         if (!texts[i].isValidUtf16())
             throw Refused{QStringLiteral("%1: pole „%2“ obsahuje osamocenou polovinu znaku (\\u%3).")
                               .arg(where, key, loneSurrogate(texts[i]))};
-        if (const QString problem = fieldProblem(names[i], texts[i], summary, forward); !problem.isEmpty())
-            throw Refused{QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i]))};
+        if (const QString problem = fieldProblem(table.fields[i], texts[i]); !problem.isEmpty())
+            throw Refused{
+                QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i]))};
     });
-    for (size_t i = 0; i < N; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (!seen[i])
-            throw Refused{QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(names[i]))};
+            throw Refused{QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(table.fields[i].name))};
     return texts;
+}
+
+// A calculation's parts: version 1 gives a process of one part that part's
+// object alone; otherwise an object of the parts by their keys (and, in
+// version 2, "numbers" and "material").
+struct Members {
+    QList<const json::Node*> parts;
+    const json::Node* numbers = nullptr;
+    const json::Node* material = nullptr;
+};
+
+Members membersOf(const json::Document& doc, const json::Node& item, const proc::Unit& unit, int version,
+                  const QString& where) {
+    const QList<proc::PartTable>& tables = unit.parts();
+    Members m;
+    m.parts.fill(nullptr, tables.size());
+    if (version == 1 && tables.size() == 1) {
+        m.parts[0] = &item;
+        return m;
+    }
+    if (item.kind != json::Node::Object) throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
+    doc.forEach(item, [&](const json::Node& part) {
+        const QString k = json::Document::keyOf(part);
+        const json::Node** slot = nullptr;
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (k == QLatin1String(tables[i].key)) slot = &m.parts[i];
+        if (version >= 2 && k == u"numbers") slot = &m.numbers;
+        if (version >= 2 && k == u"material") slot = &m.material;
+        if (!slot || *slot)
+            throw Refused{QStringLiteral("%1: neznámý nebo opakovaný klíč „%2“.").arg(where, k.left(40))};
+        *slot = &part;
+    });
+    QStringList keys;
+    for (const proc::PartTable& t : tables)
+        keys << QStringLiteral("„%1“").arg(QLatin1String(t.key));
+    for (const json::Node* p : m.parts)
+        if (!p) throw Refused{QStringLiteral("%1: chybí %2.").arg(where, keys.join(QStringLiteral(" nebo ")))};
+    return m;
+}
+
+QList<std::optional<double>> readNumbers(const json::Document& doc, const json::Node* object,
+                                         const proc::Unit& unit, const QString& where) {
+    const QList<const char*> names = unit.numberNames();
+    QList<std::optional<double>> numbers(names.size());
+    if (!object) return numbers;
+    if (object->kind != json::Node::Object) throw Refused{QStringLiteral("%1: „numbers“ musí být objekt.").arg(where)};
+    doc.forEach(*object, [&](const json::Node& m) {
+        const QString key = json::Document::keyOf(m);
+        const qsizetype i = std::find_if(names.begin(), names.end(),
+                                         [&](const char* n) { return key == QLatin1String(n); }) -
+                            names.begin();
+        if (i == names.size())
+            throw Refused{QStringLiteral("%1: neznámé číslo „%2“.").arg(where, key.left(40))};
+        if (numbers[i]) throw Refused{QStringLiteral("%1: číslo „%2“ je zadáno vícekrát.").arg(where, key)};
+        double v = 0;
+        const auto r = std::from_chars(m.text.data(), m.text.data() + m.text.size(), v);
+        if (m.kind != json::Node::Number || r.ec != std::errc() || !std::isfinite(v))
+            throw Refused{QStringLiteral("%1: „%2“ nemá číselnou hodnotu.").arg(where, key)};
+        numbers[i] = v;
+    });
+    return numbers;
+}
+
+// The key of a material for the table of materials (equal records, one key).
+QByteArray materialKey(const Data& d) {
+    QByteArray key = d.nazev.toUtf8();
+    key.append('\0');
+    for (const DataField& f : dataFields())
+        if (f.kind == FieldKind::Number) {
+            const double v = f.of(d);
+            key.append(reinterpret_cast<const char*>(&v), sizeof v);
+        }
+    key.append(reinterpret_cast<const char*>(&d.teplo), sizeof d.teplo);
+    return key;
 }
 
 } // namespace
 
-QByteArray projectJson(const Project& p) {
+QByteArray projectJson(const Project& p, const QList<proc::Unit*>& units) {
     QByteArray out;
-    appendProjectJson(p, out);
+    appendProjectJson(p, units, out);
     return out;
 }
 
-void appendProjectJson(const Project& p, QByteArray& out) {
+void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteArray& out) {
+    // Each material once, in the order first used: calculations that share
+    // a record are looked up by it, equal records of their own by content.
+    QList<const Data*> materials;
+    QHash<QByteArray, int> byContent;
+    QHash<const Data*, int> index;
+    for (const auto& [key, list] : p.processes)
+        for (const proc::Calculation& c : list)
+            if (c.material && !index.contains(c.material.get())) {
+                const QByteArray k = materialKey(*c.material);
+                auto it = byContent.constFind(k);
+                if (it == byContent.cend()) {
+                    it = byContent.insert(k, int(materials.size()));
+                    materials << c.material.get();
+                }
+                index.insert(c.material.get(), *it);
+            }
     {
         JsonWriter w(out, true);
         w.beginObject();
@@ -180,129 +261,202 @@ void appendProjectJson(const Project& p, QByteArray& out) {
         w.string(u"prolis-project");
         w.key(QLatin1StringView("version"));
         w.integer(Version);
-        w.key(QLatin1StringView("forward"));
-        w.beginArray(false);
-        for (const fwd::Souhrn& r : p.forward)
-            writeTexts(w, fwd::fieldNames(), r.f);
+        w.key(QLatin1StringView("materials"));
+        w.beginArray(materials.isEmpty());
+        for (const Data* d : materials)
+            writeData(w, *d);
         w.endArray();
-        w.key(QLatin1StringView("backward"));
-        w.beginArray(false);
-        for (const bwd::Entry& e : p.backward) {
-            w.beginObject();
-            w.key(QLatin1StringView("record"));
-            writeTexts(w, bwd::fieldNames(), e.record.f);
-            w.key(QLatin1StringView("row"));
-            writeTexts(w, bwd::summaryFieldNames(), e.row.f);
-            w.endObject();
+        w.key(QLatin1StringView("processes"));
+        w.beginObject();
+        for (const proc::Unit* unit : units) {
+            const QList<proc::Calculation> list = p.of(unit->key());
+            const QList<proc::PartTable>& tables = unit->parts();
+            const QList<const char*> numberNames = unit->numberNames();
+            w.key(unit->key());
+            w.beginArray(list.isEmpty());
+            for (const proc::Calculation& c : list) {
+                w.beginObject();
+                for (qsizetype part = 0; part < tables.size(); ++part) {
+                    w.key(QLatin1StringView(tables[part].key));
+                    w.beginObject();
+                    for (qsizetype i = 0; i < tables[part].fields.size(); ++i) {
+                        w.key(QLatin1StringView(tables[part].fields[i].name));
+                        w.string(part < c.parts.size() && i < c.parts[part].size() ? c.parts[part][i] : QString());
+                    }
+                    w.endObject();
+                }
+                w.key(QLatin1StringView("numbers"));
+                w.beginObject();
+                for (qsizetype i = 0; i < c.numbers.size() && i < numberNames.size(); ++i)
+                    if (c.numbers[i]) {
+                        w.key(QLatin1StringView(numberNames[i]));
+                        w.number(*c.numbers[i]);
+                    }
+                w.endObject();
+                if (c.material) {
+                    w.key(QLatin1StringView("material"));
+                    w.integer(index.value(c.material.get()));
+                }
+                w.endObject();
+            }
+            w.endArray();
         }
-        w.endArray();
+        w.endObject();
         w.endObject();
     }
     out.append('\n');
 }
 
-QString tooLarge(qsizetype forward, qsizetype backward, qint64 bytes) {
-    if (forward > MaxEntries || backward > MaxEntries)
-        return QStringLiteral("Soubor výpočtů pojme nejvýše 50 000 dopředných a 50 000 zpětných výpočtů.");
-    if (bytes > MaxProjectFileSize) return QStringLiteral("Soubor výpočtů pojme nejvýše 256 MiB.");
-    return {};
+Outcome<Project> readProjectFile(const QString& path, const QList<proc::Unit*>& units) {
+    const Outcome<QByteArray> file = readFile(path, MaxProjectFileSize);
+    if (!file) return file.refusal();
+    return readProject(*file, path, units);
 }
 
-QString tooLarge(const Project& p, qint64 bytes) {
-    return tooLarge(p.forward.size(), p.backward.size(), bytes);
-}
-
-ReadProject readProjectFile(const QString& path) {
-    const FileRead file = readBoundedFile(path, MaxProjectFileSize);
-    // Too large is the file's content refused (as any other refusal); a
-    // file that is missing or cannot be read is a failure of the file.
-    if (!file)
-        return {std::nullopt, readFailure(path, file, MaxProjectFileSize), file.problem != FileRead::TooLarge};
-    return readProject(file.bytes, path);
-}
-
-ReadProject readProject(const QByteArray& bytes, const QString& source) {
-    const auto refuse = [&](const QString& why) {
-        return ReadProject{std::nullopt,
-                           QStringLiteral("Soubor výpočtů %1 nelze otevřít: %2").arg(source, why)};
+Outcome<Project> readProject(const QByteArray& bytes, const QString& source, const QList<proc::Unit*>& units) {
+    const auto refuse = [&](Refusal::Kind kind, const QString& why) {
+        return refusal(kind, QStringLiteral("Soubor výpočtů %1 nelze otevřít: %2").arg(source, why));
     };
-    if (bytes.size() > MaxProjectFileSize) return refuse(MsgTooLarge);
+    if (bytes.size() > MaxProjectFileSize) return refuse(Refusal::TooLarge, MsgTooLarge);
     // A file saved again by an editor that marks UTF-8 with a byte-order mark.
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     json::Document doc;
-    QString error;
-    if (!doc.parse(std::string_view(bytes.constData() + start, static_cast<size_t>(bytes.size() - start)),
-                   &error))
-        return refuse(QStringLiteral("není platný JSON (%1).").arg(error));
+    if (const Checked parsed =
+            doc.parse(std::string_view(bytes.constData() + start, static_cast<size_t>(bytes.size() - start)));
+        !parsed)
+        return refuse(Refusal::Invalid, QStringLiteral("není platný JSON (%1).").arg(parsed.text()));
     const json::Node& root = doc.root();
-    if (root.kind != json::Node::Object) return refuse(QStringLiteral("není soubor výpočtů Prolisu."));
+    if (root.kind != json::Node::Object) return refuse(Refusal::Invalid, QStringLiteral("není soubor výpočtů Prolisu."));
     const json::Node* format = doc.member(root, "format");
-    if (!format || format->kind != json::Node::String ||
-        json::Document::stringOf(*format) != u"prolis-project")
-        return refuse(QStringLiteral("není soubor výpočtů Prolisu (chybí \"format\": \"prolis-project\")."));
-    const json::Node* version = doc.member(root, "version");
-    if (!version || version->kind != json::Node::Number)
-        return refuse(QStringLiteral("chybí číslo verze (\"version\")."));
-    if (version->text != "1") {
-        const bool later = version->text.find_first_not_of("0123456789") == std::string_view::npos &&
-                           version->text.size() <= 9 && version->text != "0";
-        return refuse(
-            later ? QStringLiteral("je z novější verze Prolisu (verze %1); tato verze čte verzi 1.")
-                        .arg(QString::fromLatin1(version->text.data(), qsizetype(version->text.size())))
-                  : QStringLiteral("verze souboru není 1."));
+    if (!format || format->kind != json::Node::String || json::Document::stringOf(*format) != u"prolis-project")
+        return refuse(Refusal::Invalid,
+                      QStringLiteral("není soubor výpočtů Prolisu (chybí \"format\": \"prolis-project\")."));
+    const json::Node* versionNode = doc.member(root, "version");
+    if (!versionNode || versionNode->kind != json::Node::Number)
+        return refuse(Refusal::Invalid, QStringLiteral("chybí číslo verze (\"version\")."));
+    const std::string_view v = versionNode->text;
+    if (v != "1" && v != "2") {
+        const bool later = v.find_first_not_of("0123456789") == std::string_view::npos && v.size() <= 9 && v != "0";
+        return refuse(Refusal::Invalid,
+                      later ? QStringLiteral("je z novější verze Prolisu (verze %1); tato verze čte verze 1 a 2.")
+                                  .arg(QString::fromLatin1(v.data(), qsizetype(v.size())))
+                            : QStringLiteral("verze souboru není 1 ani 2."));
     }
+    const int version = v == "1" ? 1 : 2;
     Project p;
+    for (const proc::Unit* unit : units)
+        p.at(unit->key());
     try {
-        QSet<QString> keys;
-        doc.forEach(root, [&](const json::Node& m) {
-            const QString key = json::Document::keyOf(m);
-            if (keys.contains(key))
-                throw Refused{QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40))};
-            keys.insert(key);
-            if (key == u"format" || key == u"version") return;
-            if (key != u"forward" && key != u"backward")
-                throw Refused{QStringLiteral("neznámý klíč „%1“.").arg(key.left(40))};
+        QList<SharedData> materials;
+        // One process's calculations, each checked field by field.
+        const auto readProcess = [&](const json::Node& m, const proc::Unit& unit) {
+            const QString key = unit.key();
             if (m.kind != json::Node::Array) throw Refused{QStringLiteral("„%1“ musí být pole.").arg(key)};
+            QList<proc::Calculation>& list = p.at(key);
+            const QList<proc::PartTable>& tables = unit.parts();
             int n = 0;
             doc.forEach(m, [&](const json::Node& item) {
                 if (++n > MaxEntries) throw Refused{MsgTooManyEntries};
-                if (key == u"forward") {
-                    fwd::Souhrn r;
-                    r.f = readTexts(doc, item, fwd::fieldNames(), QStringLiteral("dopředný výpočet %1").arg(n),
-                                    false, true);
-                    p.forward.append(r);
-                    return;
+                const QString where = QStringLiteral("%1 výpočet %2").arg(unit.singular()).arg(n);
+                const Members members = membersOf(doc, item, unit, version, where);
+                proc::Calculation c;
+                c.process = key;
+                for (qsizetype i = 0; i < tables.size(); ++i)
+                    c.parts << readTexts(doc, *members.parts[i], tables[i],
+                                         i == 0 ? where : QStringLiteral("%1 (souhrn)").arg(where));
+                c.numbers = readNumbers(doc, members.numbers, unit, where);
+                if (members.material) {
+                    const std::string_view t = members.material->text;
+                    int index = -1;
+                    const auto r = std::from_chars(t.data(), t.data() + t.size(), index);
+                    if (members.material->kind != json::Node::Number || r.ec != std::errc() ||
+                        r.ptr != t.data() + t.size() || index < 0 || index >= materials.size())
+                        throw Refused{QStringLiteral("%1: „material“ není číslo materiálu ze seznamu.").arg(where)};
+                    c.material = materials[index];
                 }
-                const QString where = QStringLiteral("zpětný výpočet %1").arg(n);
-                if (item.kind != json::Node::Object)
-                    throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
-                const json::Node* record = nullptr;
-                const json::Node* row = nullptr;
-                int members = 0;
-                doc.forEach(item, [&](const json::Node& part) {
-                    ++members;
-                    const QString k = json::Document::keyOf(part);
-                    if (k == u"record" && !record)
-                        record = &part;
-                    else if (k == u"row" && !row)
-                        row = &part;
-                    else
-                        throw Refused{
-                            QStringLiteral("%1: neznámý nebo opakovaný klíč „%2“.").arg(where, k.left(40))};
-                });
-                if (!record || !row)
-                    throw Refused{QStringLiteral("%1: chybí „record“ nebo „row“.").arg(where)};
-                bwd::Entry e;
-                e.record.f = readTexts(doc, *record, bwd::fieldNames(), where, false, false);
-                e.row.f = readTexts(doc, *row, bwd::summaryFieldNames(), where + QStringLiteral(" (souhrn)"), true,
-                                    false);
-                p.backward.append(e);
+                list << std::move(c);
             });
+        };
+        const auto unitOf = [&](const QString& key) -> const proc::Unit* {
+            for (const proc::Unit* u : units)
+                if (u->key() == key) return u;
+            return nullptr;
+        };
+        // Version 1: each process under its own key at the top, read in
+        // turn; version 2: the materials, and the processes under
+        // "processes" (read when the materials they refer to are known).
+        const json::Node* processes = nullptr;
+        QSet<QString> keys;
+        doc.forEach(root, [&](const json::Node& m) {
+            const QString key = json::Document::keyOf(m);
+            if (keys.contains(key)) throw Refused{QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40))};
+            keys.insert(key);
+            if (key == u"format" || key == u"version") return;
+            if (version == 1) {
+                const proc::Unit* unit = unitOf(key);
+                if (!unit) throw Refused{QStringLiteral("neznámý klíč „%1“.").arg(key.left(40))};
+                readProcess(m, *unit);
+                return;
+            }
+            if (key == u"materials") {
+                if (m.kind != json::Node::Array) throw Refused{QStringLiteral("„materials“ musí být pole.")};
+                doc.forEach(m, [&](const json::Node& item) {
+                    const QString where = QStringLiteral("materiál %1").arg(materials.size());
+                    try {
+                        materials << std::make_shared<const Data>(dataFromJson(doc, item, where));
+                    } catch (const Error& e) {
+                        throw Refused{errorDisplayText(e.message())};
+                    }
+                });
+                return;
+            }
+            if (key == u"processes") {
+                if (m.kind != json::Node::Object) throw Refused{QStringLiteral("„processes“ musí být objekt.")};
+                processes = &m;
+                return;
+            }
+            throw Refused{QStringLiteral("neznámý klíč „%1“.").arg(key.left(40))};
         });
+        if (version == 2) {
+            if (!processes) throw Refused{QStringLiteral("chybí „processes“.")};
+            QSet<QString> seen;
+            doc.forEach(*processes, [&](const json::Node& m) {
+                const QString key = json::Document::keyOf(m);
+                const proc::Unit* unit = unitOf(key);
+                if (!unit) throw Refused{QStringLiteral("neznámý proces „%1“.").arg(key.left(40))};
+                if (seen.contains(key))
+                    throw Refused{QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40))};
+                seen.insert(key);
+                readProcess(m, *unit);
+            });
+        }
     } catch (const Refused& r) {
-        return refuse(r.why);
+        return refuse(r.why == MsgTooManyEntries ? Refusal::TooLarge : Refusal::Invalid, r.why);
     }
-    return {p, {}};
+    return p;
+}
+
+QString counts(const Project& p, const QList<proc::Unit*>& units) {
+    QStringList parts;
+    for (const proc::Unit* u : units)
+        parts << QStringLiteral("%1: %2").arg(u->plural()).arg(p.of(u->key()).size());
+    return parts.join(QStringLiteral(", "));
+}
+
+Project projectOf(const QList<proc::Unit*>& units) {
+    Project p;
+    for (const proc::Unit* unit : units) {
+        QList<proc::Calculation>& list = p.at(unit->key());
+        list.reserve(unit->size());
+        for (int i = 0; i < unit->size(); ++i)
+            list << unit->at(i);
+    }
+    return p;
+}
+
+void restore(const Project& p, const QList<proc::Unit*>& units) {
+    for (proc::Unit* unit : units)
+        unit->replace(p.of(unit->key()));
 }
 
 } // namespace prolis::project

@@ -2,6 +2,7 @@
 
 #include "MaterialStore.h"
 #include "core/Errors.h"
+#include "core/ExitCode.h"
 #include "core/FileIo.h"
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
@@ -14,13 +15,6 @@
 namespace prolis::edit {
 
 namespace {
-
-enum Exit { Ok = 0, Refused = 1, DatabaseOrFile = 3, Usage = 64 };
-
-struct Failure {
-    int code;
-    QString message;
-};
 
 const char* const Help =
     "Použití: MatEdit --import SOUBOR... [--replace] [--ini SOUBOR] [--user UŽIVATEL]\n"
@@ -42,47 +36,159 @@ struct Options {
     bool replace = false, help = false, exporting = false;
 };
 
-Options parse(const QStringList& args) {
+Refusal misused(const QString& text) {
+    return refusal(Refusal::Misused, text);
+}
+
+Outcome<Options> parse(const QStringList& args) {
     Options o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) throw Failure{Usage, QStringLiteral("chybí hodnota volby %1").arg(a)};
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
         if (a == u"--import") {
             while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")) &&
                    args[i + 1] != u"-o")
                 o.imports << args[++i];
-            if (o.imports.isEmpty()) throw Failure{Usage, QStringLiteral("chybí soubor volby --import")};
-        } else if (a == u"--export") {
-            o.exporting = true;
-            o.exportName = value();
-        } else if (a == u"-o") {
-            o.output = value();
-        } else if (a == u"--ini") {
-            o.ini = value();
-        } else if (a == u"--user") {
-            o.user = value();
+            if (o.imports.isEmpty()) return misused(QStringLiteral("chybí soubor volby --import"));
+            continue;
+        }
+        QString* slot = a == u"--export" ? &o.exportName
+                        : a == u"-o"      ? &o.output
+                        : a == u"--ini"   ? &o.ini
+                        : a == u"--user"  ? &o.user
+                                          : nullptr;
+        if (slot) {
+            const std::optional<QString> v = value();
+            if (!v) return misused(QStringLiteral("chybí hodnota volby %1").arg(a));
+            *slot = *v;
+            o.exporting = o.exporting || a == u"--export";
         } else if (a == u"--replace") {
             o.replace = true;
         } else if (a == u"--help" || a == u"-h") {
             o.help = true;
         } else {
-            throw Failure{Usage, QStringLiteral("neznámá volba: %1").arg(a)};
+            return misused(QStringLiteral("neznámá volba: %1").arg(a));
         }
     }
     if (!o.help && o.imports.isEmpty() == !o.exporting)
-        throw Failure{Usage, QStringLiteral("zadejte buď --import, nebo --export")};
-    if (o.exporting && o.output.isEmpty()) throw Failure{Usage, QStringLiteral("chybí -o SOUBOR")};
+        return misused(QStringLiteral("zadejte buď --import, nebo --export"));
+    if (o.exporting && o.output.isEmpty()) return misused(QStringLiteral("chybí -o SOUBOR"));
     return o;
 }
 
-// The material of an import file, checked, not saved yet.
-Material readImport(const QString& path) {
-    MaterialFile f = readMaterialFile(path);
-    if (!f.material) throw Failure{f.unreadable ? DatabaseOrFile : Refused, f.refusal};
-    return *f.material;
+// The material of an import file, checked, not saved yet. A file that
+// cannot be read at all (not only one refused for its content) is a failure
+// of the file.
+Outcome<Material> readImport(const QString& path) {
+    Outcome<Material> m = readMaterialFile(path);
+    if (!m && m.kind() != Refusal::Invalid) return refusal(Refusal::Unreadable, m.text());
+    return m;
+}
+
+// The database of the settings file, connected (with --user when given).
+Outcome<ConnectionSettings> settingsOf(const Options& o, const CliEnvironment& env) {
+    const QString ini = o.ini.isEmpty() ? settingsFileIn(env.executableDir, QStringLiteral("prolis.ini")) : o.ini;
+    if (!QFileInfo(ini).isFile())
+        return refusal(Refusal::Unavailable, QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(ini));
+    ConnectionSettings s;
+    try {
+        readSettingsFile(ini, s);
+    } catch (const Error& e) {
+        return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
+    }
+    if (!o.user.isEmpty()) s.User = o.user;
+    s.Password = env.password ? env.password() : QString();
+    return s;
+}
+
+// Every name checked before anything is written; then all the files in one
+// transaction, so a refusal leaves the database as it was.
+Checked importAll(MaterialStore& store, const QList<Material>& imports, bool replace, QTextStream& err) {
+    QList<MaterialStore::Save> saves;
+    QSet<QString> names;
+    for (Material m : imports) {
+        if (names.contains(m.nazev))
+            return refusal(Refusal::Invalid,
+                           QStringLiteral("Materiál „%1“ je v importovaných souborech vícekrát.").arg(m.nazev));
+        names.insert(m.nazev);
+        std::optional<Material> loaded;
+        if (const std::optional<int> existing = store.findByName(m.nazev)) {
+            if (!replace)
+                return refusal(Refusal::Invalid, QStringLiteral("Materiál „%1“ už v databázi je (nahradí jej "
+                                                                "--replace). Nic nebylo uloženo.")
+                                                     .arg(m.nazev));
+            loaded = store.load(*existing);
+            m.id = existing;
+        }
+        for (const QString& similar : store.similarNames(m.nazev))
+            err << QStringLiteral("Upozornění: v databázi je materiál „%1“, jehož název se od „%2“ liší "
+                                  "jen velikostí písmen, diakritikou nebo mezerami.\n")
+                       .arg(similar, m.nazev);
+        saves.append({loaded, m});
+    }
+    const QList<int> ids = saves.isEmpty() ? QList<int>{} : store.saveAll(saves);
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        err << QStringLiteral("Materiál „%1“ uložen (id %2, teplot %3).\n")
+                   .arg(saves[i].edited.nazev)
+                   .arg(ids[i])
+                   .arg(saves[i].edited.temperatures.size());
+    return Done{};
+}
+
+Checked exportOne(MaterialStore& store, const Options& o, QIODevice& out) {
+    const Refusal missing{Refusal::NotFound, QStringLiteral("Materiál „%1“ v databázi není.").arg(o.exportName)};
+    const std::optional<int> id = store.findByName(o.exportName);
+    if (!id) return missing;
+    const std::optional<Material> m = store.load(*id);
+    if (!m) return missing;
+    if (const Checked refused = exportable(*m); !refused) return refused;
+    const QByteArray json = materialJson(*m);
+    if (o.output != u"-") {
+        const Checked written = writeWholeFile(o.output, json);
+        if (!written)
+            return refusal(Refusal::Unwritable,
+                           QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.output, written.text()));
+        return Done{};
+    }
+    if (!writeAll(out, json))
+        return refusal(Refusal::Unwritable,
+                       QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.output, czechReason(out.errorString())));
+    return Done{};
+}
+
+Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnvironment& env) {
+    if (o.help) {
+        if (!writeAll(out, Help))
+            return refusal(Refusal::Unwritable,
+                           QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString())));
+        return Done{};
+    }
+    // Every file read and checked before anything is written.
+    QList<Material> imports;
+    for (const QString& path : o.imports) {
+        Outcome<Material> m = readImport(path);
+        if (!m) return m.refusal();
+        imports.append(std::move(m).value());
+    }
+    const Outcome<ConnectionSettings> settings = settingsOf(o, env);
+    if (!settings) return settings.refusal();
+    MaterialConnection connection;
+    try {
+        connection.connect(*settings);
+        // With the settings: a save whose COMMIT loses its answer is read
+        // back on a new connection to tell what is true.
+        MaterialStore store(connection, *settings);
+        if (const Checked imported = importAll(store, imports, o.replace, err); !imported) return imported;
+        if (o.exporting) return exportOne(store, o, out);
+    } catch (const SaveRefused& e) {
+        return refusal(Refusal::Invalid, e.message());
+    } catch (const Error& e) {
+        return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
+    }
+    return Done{};
 }
 
 } // namespace
@@ -111,107 +217,14 @@ bool isCommandLine(const QStringList& args) {
 }
 
 int runCommandLine(const QStringList& args, QIODevice& out, QTextStream& err, const CliEnvironment& env) {
-    int code = Ok;
-    try {
-        const Options o = parse(args);
-        if (o.help) {
-            if (!writeAll(out, Help))
-                throw Failure{DatabaseOrFile,
-                              QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString()))};
-            return Ok;
-        }
-        // Every file read and checked before anything is written.
-        QList<Material> imports;
-        for (const QString& path : o.imports)
-            imports.append(readImport(path));
-
-        const QString ini =
-            o.ini.isEmpty() ? settingsFileIn(env.executableDir, QStringLiteral("prolis.ini")) : o.ini;
-        if (!QFileInfo(ini).isFile())
-            throw Failure{DatabaseOrFile,
-                          QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(ini)};
-        ConnectionSettings s;
-        try {
-            readSettingsFile(ini, s);
-        } catch (const Error& e) {
-            throw Failure{DatabaseOrFile, errorDisplayText(e.message())};
-        }
-        if (!o.user.isEmpty()) s.User = o.user;
-        s.Password = env.password ? env.password() : QString();
-        MaterialConnection connection;
-        try {
-            connection.connect(s);
-        } catch (const Error& e) {
-            throw Failure{DatabaseOrFile, errorDisplayText(e.message())};
-        }
-        // With the settings: a save whose COMMIT loses its answer is read
-        // back on a new connection to tell what is true.
-        MaterialStore store(connection, s);
-        try {
-            // Every name checked before anything is written; then all the
-            // files in one transaction, so a refusal leaves the database as
-            // it was.
-            QList<MaterialStore::Save> saves;
-            QSet<QString> names;
-            for (Material m : imports) {
-                if (names.contains(m.nazev))
-                    throw Failure{Refused, QStringLiteral("Materiál „%1“ je v importovaných souborech vícekrát.")
-                                               .arg(m.nazev)};
-                names.insert(m.nazev);
-                std::optional<Material> loaded;
-                if (const std::optional<int> existing = store.findByName(m.nazev)) {
-                    if (!o.replace)
-                        throw Failure{
-                            Refused, QStringLiteral("Materiál „%1“ už v databázi je (nahradí jej --replace). "
-                                                    "Nic nebylo uloženo.")
-                                         .arg(m.nazev)};
-                    loaded = store.load(*existing);
-                    m.id = existing;
-                }
-                for (const QString& similar : store.similarNames(m.nazev))
-                    err << QStringLiteral("Upozornění: v databázi je materiál „%1“, jehož název se od „%2“ liší "
-                                          "jen velikostí písmen, diakritikou nebo mezerami.\n")
-                               .arg(similar, m.nazev);
-                saves.append({loaded, m});
-            }
-            const QList<int> ids = saves.isEmpty() ? QList<int>{} : store.saveAll(saves);
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                err << QStringLiteral("Materiál „%1“ uložen (id %2, teplot %3).\n")
-                           .arg(saves[i].edited.nazev)
-                           .arg(ids[i])
-                           .arg(saves[i].edited.temperatures.size());
-            if (o.exporting) {
-                const std::optional<int> id = store.findByName(o.exportName);
-                if (!id)
-                    throw Failure{Refused,
-                                  QStringLiteral("Materiál „%1“ v databázi není.").arg(o.exportName)};
-                const std::optional<Material> m = store.load(*id);
-                if (!m)
-                    throw Failure{Refused,
-                                  QStringLiteral("Materiál „%1“ v databázi není.").arg(o.exportName)};
-                if (const QString refusal = exportRefusal(*m); !refusal.isEmpty()) throw Failure{Refused, refusal};
-                const QByteArray json = materialJson(*m);
-                QString reason;
-                const bool written =
-                    o.output == u"-" ? writeAll(out, json) : writeWholeFile(o.output, json, &reason);
-                if (!written)
-                    throw Failure{DatabaseOrFile,
-                                  QStringLiteral("Soubor %1 nelze zapsat: %2")
-                                      .arg(o.output, reason.isEmpty() ? czechReason(out.errorString()) : reason)};
-            }
-        } catch (const SaveRefused& e) {
-            throw Failure{Refused, e.message()};
-        } catch (const Error& e) {
-            throw Failure{DatabaseOrFile, errorDisplayText(e.message())};
-        }
-    } catch (const Failure& f) {
-        err << (f.code == Usage
-                    ? QStringLiteral("MatEdit: ") + f.message + QLatin1Char('\n') + QString::fromUtf8(Help)
-                    : f.message + QLatin1Char('\n'));
-        code = f.code;
-    }
+    const Outcome<Options> o = parse(args);
+    const Checked done = o ? run(*o, out, err, env) : Checked(o.refusal());
+    if (!done)
+        err << (done.kind() == Refusal::Misused
+                    ? QStringLiteral("MatEdit: ") + done.text() + QLatin1Char('\n') + QString::fromUtf8(Help)
+                    : done.text() + QLatin1Char('\n'));
     err.flush();
-    return code;
+    return done ? ExitOk : exitCodeOf(done.kind());
 }
 
 } // namespace prolis::edit

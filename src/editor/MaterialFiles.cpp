@@ -1,4 +1,5 @@
 #include "MaterialFiles.h"
+#include "domain/Temperatures.h"
 
 #include "core/Errors.h"
 #include "core/FileIo.h"
@@ -81,16 +82,18 @@ CurveRead curveOf(const json::Document& doc, const json::Node& object) {
 }
 } // namespace
 
-MaterialFile readMaterialFile(const QString& path) {
-    const FileRead file = readBoundedFile(path, MaxMaterialFileSize);
-    if (!file) return {std::nullopt, readFailure(path, file, MaxMaterialFileSize), true};
+Outcome<Material> readMaterialFile(const QString& path) {
+    const Outcome<QByteArray> file = readFile(path, MaxMaterialFileSize);
+    if (!file) return file.refusal();
+    const QByteArray& bytes = *file;
+    const auto refuse = [](const QString& text) { return refusal(Refusal::Invalid, text); };
     json::Document doc;
-    QString error;
     // Saved again by an editor that marks UTF-8 with a byte-order mark.
-    const qsizetype start = file.bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!doc.parse(std::string_view(file.bytes.constData() + start, static_cast<size_t>(file.bytes.size() - start)),
-                   &error))
-        return {std::nullopt, QStringLiteral("Soubor %1 není platný JSON: %2.").arg(path, error)};
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (const Checked parsed =
+            doc.parse(std::string_view(bytes.constData() + start, static_cast<size_t>(bytes.size() - start)));
+        !parsed)
+        return refuse(QStringLiteral("Soubor %1 není platný JSON: %2.").arg(path, parsed.text()));
     QList<Data> list;
     QMap<int, MeasuredCurve> curves;
     QString curveRefusal;
@@ -109,28 +112,28 @@ MaterialFile readMaterialFile(const QString& path) {
             take(doc.root());
     } catch (const RangeError&) {
         // Only a temperature can be out of the record's range.
-        return {std::nullopt, QStringLiteral("%1: teplota (klíč \"teplo\") musí být −273 až 32767 °C.").arg(path)};
+        return refuse(QStringLiteral("%1: teplota (klíč \"teplo\") musí být %2.").arg(path, TemperatureRange));
     } catch (const Error& e) {
         // Every refusal names the file ("Range check error" alone would not).
         const QString why = errorDisplayText(e.message());
-        return {std::nullopt, why.contains(path) ? why : path + QStringLiteral(": ") + why};
+        return refuse(why.contains(path) ? why : path + QStringLiteral(": ") + why);
     }
-    if (!curveRefusal.isEmpty()) return {std::nullopt, QStringLiteral("%1: %2").arg(path, curveRefusal)};
-    FromRecords m = fromRecords(list);
-    if (!m.material) return {std::nullopt, QStringLiteral("%1: %2").arg(path, m.refusal)};
-    m.material->curves = curves;
-    const QStringList refused = refusals(*m.material);
-    if (!refused.isEmpty())
-        return {std::nullopt, QStringLiteral("%1: %2").arg(path, refused.join(QLatin1Char(' ')))};
-    return {m.material, {}};
+    if (!curveRefusal.isEmpty()) return refuse(QStringLiteral("%1: %2").arg(path, curveRefusal));
+    Outcome<Material> m = fromRecords(list);
+    if (!m) return refuse(QStringLiteral("%1: %2").arg(path, m.text()));
+    m->curves = curves;
+    if (const Checked c = checkMaterial(*m); !c)
+        return refuse(QStringLiteral("%1: %2").arg(path, c.text().replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    return m;
 }
 
-QString exportRefusal(const Material& m) {
+Checked exportable(const Material& m) {
     if (m.temperatures.isEmpty())
-        return QStringLiteral("Materiál „%1“ nemá žádnou teplotu; soubor materiálu nese název a hodnoty jen "
-                              "se záznamem teploty, takže jej nelze exportovat.")
-            .arg(m.nazev);
-    return {};
+        return refusal(Refusal::Invalid,
+                       QStringLiteral("Materiál „%1“ nemá žádnou teplotu; soubor materiálu nese název a hodnoty "
+                                      "jen se záznamem teploty, takže jej nelze exportovat.")
+                           .arg(m.nazev));
+    return Done{};
 }
 
 QByteArray materialJson(const Material& m) {

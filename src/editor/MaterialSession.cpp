@@ -1,4 +1,5 @@
 #include "MaterialSession.h"
+#include "domain/Temperatures.h"
 
 #include "MaterialFiles.h"
 #include "core/NumberText.h"
@@ -13,9 +14,10 @@ namespace prolis::edit {
 namespace {
 
 // A material value (Rm, Rp, A5, Z) by its field name.
-double materialValue(const Material& m, const QString& field) {
+Outcome<double> materialValue(const Material& m, const QString& field) {
     const DataField* f = dataField(field);
-    return f ? f->of(materialRow(m)) : 0.0;
+    if (!f) return refusal(Refusal::NotFound, QStringLiteral("Pole „%1“ materiál nemá.").arg(field));
+    return f->of(materialRow(m));
 }
 
 void setMaterialValue(Material& m, const QString& field, double v) {
@@ -30,7 +32,10 @@ bool parseNumber(const QString& text, double& value) {
         value = 0;
         return true;
     }
-    return tryTextToFloat(text.trimmed(), value) && std::isfinite(value);
+    const Outcome<double> v = numberFromText(text.trimmed());
+    if (!v || !std::isfinite(*v)) return false;
+    value = *v;
+    return true;
 }
 
 // A temperature: whole degrees the record can hold (16 bits).
@@ -46,16 +51,6 @@ bool parseTemperature(const QString& text, int& value) {
     if (!ok || v < -32768 || v > 32767) return false;
     value = static_cast<int>(v);
     return true;
-}
-
-// `v` rounded to `digits` significant decimal digits (exactly as its text).
-double roundedTo(double v, int digits) {
-    char buffer[64];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, digits - 1);
-    double out = v;
-    std::from_chars(buffer, r.ptr, out);
-    return out;
 }
 
 } // namespace
@@ -110,7 +105,8 @@ void MaterialSession::show(const std::optional<Material>& loaded, const Material
         // A curve kept with the material comes back with its fits.
         if (const auto c = m.curves.constFind(d.teplo); c != m.curves.cend()) {
             t.curve = *c;
-            fitTemperature(t);
+            // A curve no law can be fitted to now is shown without fits.
+            static_cast<void>(fitTemperature(t));
         }
         m_temperatures.append(t);
     }
@@ -174,11 +170,11 @@ void MaterialSession::sortTemperatures() {
         if (m_temperatures[i].serial == serial) m_chosen = static_cast<int>(i);
 }
 
-QString MaterialSession::addTemperature(int temperature, bool copyChosen) {
-    if (temperature < -273 || temperature > 32767)
-        return QStringLiteral(
-                   "Teplotu %1 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.")
-            .arg(temperature);
+Checked MaterialSession::addTemperature(int temperature, bool copyChosen) {
+    if (!temperatureAllowed(temperature))
+        return refusal(Refusal::Invalid,
+                       QStringLiteral("Teplotu %1 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.")
+                           .arg(temperature));
     Temperature t;
     if (copyChosen && chosenTemperature()) t = *chosenTemperature();
     t.serial = m_nextSerial++;
@@ -187,7 +183,7 @@ QString MaterialSession::addTemperature(int temperature, bool copyChosen) {
     m_temperatures.append(t);
     m_chosen = static_cast<int>(m_temperatures.size()) - 1;
     sortTemperatures();
-    return {};
+    return Done{};
 }
 
 void MaterialSession::removeChosenTemperature() {
@@ -239,7 +235,7 @@ QString MaterialSession::fieldText(const QString& field) const {
     if (field == u"nazev") return m_material.nazev;
     if (isMaterialField(field)) {
         if (m_invalid.contains(field)) return m_invalid.value(field);
-        return formatGeneral(materialValue(m_material, field));
+        return formatGeneral(materialValue(m_material, field).valueOr(0));
     }
     const Temperature* t = chosenTemperature();
     if (!t) return {};
@@ -249,7 +245,7 @@ QString MaterialSession::fieldText(const QString& field) const {
 }
 
 bool MaterialSession::fieldValid(const QString& field) const {
-    if (field == u"nazev") return m_material.nazev.isEmpty() || nameProblem(m_material.nazev).isEmpty();
+    if (field == u"nazev") return m_material.nazev.isEmpty() || checkName(m_material.nazev).ok();
     if (isMaterialField(field)) return !m_invalid.contains(field);
     const Temperature* t = chosenTemperature();
     return !t || !t->invalid.contains(field);
@@ -295,25 +291,25 @@ const std::optional<fit::Fits>& MaterialSession::fits() const {
     return t ? t->fits : none;
 }
 
-QString MaterialSession::fitCurve() {
+Checked MaterialSession::fitCurve() {
     Temperature* t = chosenTemperature();
-    if (!t) return QStringLiteral("Nejprve vyberte teplotu.");
-    if (t->curve.points.isEmpty()) return QStringLiteral("Nejprve načtěte naměřenou křivku.");
+    if (!t) return refusal(Refusal::NotFound, QStringLiteral("Nejprve vyberte teplotu."));
+    if (t->curve.points.isEmpty()) return refusal(Refusal::NotFound, QStringLiteral("Nejprve načtěte naměřenou křivku."));
     return fitTemperature(*t);
 }
 
-QString MaterialSession::fitTemperature(Temperature& t) {
+Checked MaterialSession::fitTemperature(Temperature& t) {
     fit::Options options;
     if (t.data.fistr > 0) options.phiStr = t.data.fistr;
-    fit::Fits r = fit::fitAll(t.curve.points, options);
-    if (!r.refusal.isEmpty()) return r.refusal;
-    t.fits = r;
+    Outcome<fit::Fits> r = fit::fitAll(t.curve.points, options);
+    if (!r) return r.refusal();
+    t.fits = *r;
     t.ticked.clear();
-    for (const fit::Fit& f : r.fits)
+    for (const fit::Fit& f : r->fits)
         t.ticked << f.made();
     // Every fit refused: the reasons at once (the list shows them too).
-    if (!r.anyMade()) return r.reasons().join(QLatin1Char('\r'));
-    return {};
+    if (!r->anyMade()) return refusal(Refusal::Invalid, r->reasons().join(QLatin1Char('\r')));
+    return Done{};
 }
 
 QList<fit::Fit> MaterialSession::fitList() const {
@@ -331,57 +327,6 @@ void MaterialSession::tickFit(int row, bool ticked) {
     if (t && row >= 0 && row < t->ticked.size()) t->ticked[row] = ticked && fitList()[row].made();
 }
 
-std::vector<double> shortestConstants(const std::vector<double>& fitted,
-                                      const std::function<double(const std::vector<double>&, double)>& model,
-                                      const QList<double>& strains, double tolerance) {
-    // The curve of the full constants at the strains where it has a value.
-    QList<std::pair<double, double>> reference;
-    for (double phi : strains) {
-        try {
-            const double v = model(fitted, phi);
-            if (std::isfinite(v)) reference.append({phi, v});
-        } catch (const Error&) {
-        }
-    }
-    const auto within = [&](const std::vector<double>& c) {
-        for (const auto& [phi, v] : reference) {
-            try {
-                const double w = model(c, phi);
-                if (!std::isfinite(w) || std::fabs(w - v) > tolerance) return false;
-            } catch (const Error&) {
-                return false;
-            }
-        }
-        return true;
-    };
-    // No more than the 15 digits the fields show: what is shown is what is saved.
-    std::vector<int> digits(fitted.size(), 15);
-    std::vector<double> best(fitted.size());
-    for (size_t i = 0; i < fitted.size(); ++i)
-        best[i] = roundedTo(fitted[i], 15);
-    for (int n = 1; n < 15; ++n) {
-        std::vector<double> c(fitted.size());
-        for (size_t i = 0; i < fitted.size(); ++i)
-            c[i] = roundedTo(fitted[i], n);
-        if (within(c)) {
-            best = c;
-            std::fill(digits.begin(), digits.end(), n);
-            break;
-        }
-    }
-    // Then each constant as short as the others allow.
-    for (size_t i = 0; i < fitted.size(); ++i)
-        for (int n = 1; n < digits[i]; ++n) {
-            std::vector<double> c = best;
-            c[i] = roundedTo(fitted[i], n);
-            if (within(c)) {
-                best = c;
-                digits[i] = n;
-                break;
-            }
-        }
-    return best;
-}
 
 void MaterialSession::takeTickedFits() {
     Temperature* t = chosenTemperature();
@@ -406,7 +351,7 @@ void MaterialSession::takeTickedFits() {
                     *constantOf(d, law.columns[i]) = values[static_cast<size_t>(i)];
                 return law.work ? SpecificWork(d, phi) * 1000.0 : FlowStress(d, f.equation(), phi);
             };
-            const std::vector<double> shortest = shortestConstants(law.values, model, strains, 0.01);
+            const std::vector<double> shortest = fit::shortestConstants(law.values, model, strains, 0.01);
             for (qsizetype i = 0; i < law.columns.size(); ++i) {
                 *constantOf(t->data, law.columns[i]) = shortest[static_cast<size_t>(i)];
                 t->invalid.remove(law.columns[i]);
@@ -416,14 +361,14 @@ void MaterialSession::takeTickedFits() {
     if (t->data.fimax == 0) t->data.fimax = fitted.fimax;
 }
 
-QStringList MaterialSession::saveRefusals() const {
+Checked MaterialSession::savable() const {
     QStringList out;
     const QStringList invalid = invalidFields();
     if (!invalid.isEmpty())
         out << QStringLiteral("Tato pole neobsahují platnou hodnotu: %1.")
                    .arg(limited(invalid).join(QStringLiteral(", ")));
-    out << refusals(edited());
-    return out;
+    if (const Checked material = checkMaterial(edited()); !material) out << material.text();
+    return refusedLines(Refusal::Invalid, out);
 }
 
 QStringList MaterialSession::similarNames() const {
@@ -431,11 +376,11 @@ QStringList MaterialSession::similarNames() const {
     return m_repository.similarNames(m_material.nazev);
 }
 
-QString MaterialSession::nameTaken() const {
-    if (m_material.nazev.isEmpty()) return {};
+Checked MaterialSession::nameFree() const {
+    if (m_material.nazev.isEmpty()) return Done{};
     const std::optional<int> found = m_repository.findByName(m_material.nazev);
-    if (!found || found == currentId()) return {};
-    return QStringLiteral("Materiál „%1“ už v databázi je.").arg(m_material.nazev);
+    if (!found || found == currentId()) return Done{};
+    return refusal(Refusal::Invalid, QStringLiteral("Materiál „%1“ už v databázi je.").arg(m_material.nazev));
 }
 
 QStringList MaterialSession::saveWarnings() const {
@@ -481,22 +426,18 @@ int MaterialSession::save() {
     return id;
 }
 
-MaterialSession::Import MaterialSession::prepareImport(const QString& path) const {
-    const MaterialFile file = readMaterialFile(path);
+Outcome<MaterialSession::Import> MaterialSession::prepareImport(const QString& path) const {
+    const Outcome<Material> file = readMaterialFile(path);
+    if (!file) return file.refusal();
     Import out;
-    if (!file.material) {
-        out.refusal = file.refusal;
-        return out;
-    }
-    out.material = file.material;
-    out.replaces = m_repository.findByName(file.material->nazev);
-    out.similar = m_repository.similarNames(file.material->nazev);
+    out.material = *file;
+    out.replaces = m_repository.findByName(file->nazev);
+    out.similar = m_repository.similarNames(file->nazev);
     return out;
 }
 
 void MaterialSession::applyImport(const Import& import) {
-    if (!import.material) return;
-    Material m = *import.material;
+    Material m = import.material;
     std::optional<Material> loaded;
     if (import.replaces) {
         loaded = m_repository.load(*import.replaces);

@@ -60,14 +60,18 @@ public:
 
     // The temperatures, in the order shown.
     int temperatureCount() const { return static_cast<int>(m_temperatures.size()); }
-    int chosenRow() const { return m_chosen; }
+    // The row of the chosen temperature; refused when none is chosen.
+    Outcome<int> chosenRow() const {
+        if (m_chosen < 0) return refusal(Refusal::NotFound, QStringLiteral("Nejprve vyberte teplotu."));
+        return m_chosen;
+    }
     const Data* chosen() const;
     void choose(int row);
     // A new temperature (empty, or a copy of the chosen one with its curve)
     // chosen at once; the list stays ordered by temperature.
     // A temperature the record cannot hold (or below absolute zero) is
     // refused with the reason, and nothing is added.
-    QString addTemperature(int temperature, bool copyChosen);
+    Checked addTemperature(int temperature, bool copyChosen);
     void removeChosenTemperature();
 
     // The measured curve and fits of the chosen temperature. A curve read in
@@ -76,8 +80,8 @@ public:
     void setCurve(const QList<fit::Point>& points, const QString& source);
     const QList<fit::Point>& curve() const;
     const MeasuredCurve* measured() const;
-    // Fits the chosen temperature's curve; the reason when it cannot.
-    QString fitCurve();
+    // Fits the chosen temperature's curve; refused with the reason when it cannot.
+    Checked fitCurve();
     const std::optional<fit::Fits>& fits() const;
     // The fits in the order of the list (each made or with its reason).
     QList<fit::Fit> fitList() const;
@@ -88,13 +92,12 @@ public:
     // 0,01 MPa over the fitted range.
     void takeTickedFits();
 
-    // Why the edited material cannot be saved (invalid fields first, then
-    // the checks); empty when it can.
-    QStringList saveRefusals() const;
-    // The refusal a save would end in because another material of the
-    // database has the edited name (every refusal comes before a question);
-    // empty when the name is free.
-    QString nameTaken() const;
+    // Whether the edited material can be saved: refused with the reasons
+    // (invalid fields first, then the checks), a line each.
+    Checked savable() const;
+    // Refused as a save would end because another material of the database
+    // has the edited name (every refusal comes before a question).
+    Checked nameFree() const;
     // What a technologist should see before saving, as questions.
     QStringList saveWarnings() const;
     // Saves; the form then shows the material as the database holds it and
@@ -105,12 +108,11 @@ public:
     // An import: the material of a file, the existing material it would
     // replace (asked about by the window) and names only similar to it.
     struct Import {
-        std::optional<Material> material;
-        QString refusal;
+        Material material;
         std::optional<int> replaces;
         QStringList similar;
     };
-    Import prepareImport(const QString& path) const;
+    Outcome<Import> prepareImport(const QString& path) const;
     // Puts the imported material on the form (over `replaces`, when set).
     void applyImport(const Import& import);
 
@@ -132,7 +134,7 @@ private:
     };
     void show(const std::optional<Material>& loaded, const Material& m);
     // Fits a temperature's curve (all fits made ticked); the reason when none.
-    static QString fitTemperature(Temperature& t);
+    static Checked fitTemperature(Temperature& t);
     void sortTemperatures();
     Temperature* chosenTemperature();
     const Temperature* chosenTemperature() const;
@@ -146,12 +148,5 @@ private:
     int m_chosen = -1;
     int m_nextSerial = 0;
 };
-
-// The shortest decimal texts (as values) for the constants of `fitted` that
-// keep `model` within `tolerance` of the full-precision curve at `strains`.
-// Exposed for tests.
-std::vector<double> shortestConstants(const std::vector<double>& fitted,
-                                      const std::function<double(const std::vector<double>&, double)>& model,
-                                      const QList<double>& strains, double tolerance);
 
 } // namespace prolis::edit

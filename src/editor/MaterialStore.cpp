@@ -516,8 +516,7 @@ void MaterialStore::writeCombinations(int materialId, const QList<Data>& tempera
 }
 
 int MaterialStore::saveIn(const std::optional<Material>& loaded, const Material& edited) {
-    const QStringList refused = refusals(edited);
-    if (!refused.isEmpty()) throw SaveRefused(refused.join(QLatin1Char('\r')));
+    if (const Checked valid = checkMaterial(edited); !valid) throw SaveRefused(valid.text());
     int id = 0;
     const bool keeps = curveTable();
     if (loaded && loaded->id) {

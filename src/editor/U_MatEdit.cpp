@@ -456,54 +456,52 @@ void TMatEdit::ImportMaterial() {
     if (!keepOrDiscard()) return;
     const QString path = ui().openFileName(QDir::currentPath(), QStringLiteral("Materiál JSON (*.json)"));
     if (path.isEmpty()) return;
-    const MaterialSession::Import import = m_session.prepareImport(path);
-    if (!import.material) {
-        warning(import.refusal);
+    const Outcome<MaterialSession::Import> prepared = m_session.prepareImport(path);
+    if (!prepared) {
+        warning(prepared.text());
         return;
     }
+    const MaterialSession::Import& import = *prepared;
     // Declining the replacement changes nothing on the form.
     if (import.replaces &&
         !confirm(QStringLiteral("Materiál „%1“ v databázi už je. Nahradit jeho hodnoty importovanými?")
-                     .arg(import.material->nazev)))
+                     .arg(import.material.nazev)))
         return;
     for (const QString& similar : import.similar)
         warning(
             QStringLiteral("V databázi je materiál „%1“, jehož název se od „%2“ liší jen velikostí písmen, "
                            "diakritikou nebo mezerami.")
-                .arg(similar, import.material->nazev));
+                .arg(similar, import.material.nazev));
     m_session.applyImport(import);
     showMaterial();
 }
 
 void TMatEdit::ExportMaterial() {
     // What the form shows, as it would be saved.
-    const QStringList refused = m_session.saveRefusals();
-    if (!refused.isEmpty()) {
-        warning(QStringLiteral("Materiál nelze exportovat:\r") + refused.join(QLatin1Char('\r')));
+    if (const Checked savable = m_session.savable(); !savable) {
+        warning(QStringLiteral("Materiál nelze exportovat:\r") + savable.text());
         return;
     }
     const Material m = m_session.edited();
-    if (const QString refusal = exportRefusal(m); !refusal.isEmpty()) {
-        warning(refusal);
+    if (const Checked refused = exportable(m); !refused) {
+        warning(refused.text());
         return;
     }
     const QString path = ui().saveFileName(QDir::currentPath(), m.nazev + QStringLiteral(".json"),
                                            QStringLiteral("Materiál JSON (*.json)"));
     if (path.isEmpty()) return;
-    QString reason;
-    if (!writeWholeFile(path, materialJson(m), &reason))
-        errorBox(QStringLiteral("Soubor nebyl uložen.\r") + path + QStringLiteral(": ") + reason);
+    if (const Checked written = writeWholeFile(path, materialJson(m)); !written)
+        errorBox(QStringLiteral("Soubor nebyl uložen.\r") + path + QStringLiteral(": ") + written.text());
 }
 
 bool TMatEdit::SaveMaterial() {
-    const QStringList refused = m_session.saveRefusals();
-    if (!refused.isEmpty()) {
-        warning(QStringLiteral("Materiál nebyl uložen:\r") + refused.join(QLatin1Char('\r')));
+    if (const Checked savable = m_session.savable(); !savable) {
+        warning(QStringLiteral("Materiál nebyl uložen:\r") + savable.text());
         return false;
     }
     // Every refusal before any question.
-    if (const QString taken = m_session.nameTaken(); !taken.isEmpty()) {
-        warning(taken);
+    if (const Checked free = m_session.nameFree(); !free) {
+        warning(free.text());
         return false;
     }
     const QStringList warned = m_session.saveWarnings();
@@ -540,12 +538,12 @@ bool TMatEdit::LoadCurve() {
     const QString path = ui().openFileName(
         QDir::currentPath(), QStringLiteral("Naměřené body (*.txt *.csv *.dat);;Všechny soubory (*)"));
     if (path.isEmpty()) return false;
-    const FileRead file = readBoundedFile(path, fit::MaxPointsFileSize);
+    const Outcome<QByteArray> file = readFile(path, fit::MaxPointsFileSize);
     if (!file) {
-        warning(readFailure(path, file, fit::MaxPointsFileSize));
+        warning(file.text());
         return false;
     }
-    return takeCurve(file.bytes, QFileInfo(path).fileName());
+    return takeCurve(*file, QFileInfo(path).fileName());
 }
 
 bool TMatEdit::PasteCurve(const QString& text) {
@@ -557,20 +555,19 @@ bool TMatEdit::PasteCurve(const QString& text) {
 }
 
 bool TMatEdit::takeCurve(const QByteArray& bytes, const QString& source) {
-    const fit::ReadPoints read = fit::readPoints(bytes);
-    if (!read.refusal.isEmpty()) {
-        warning(read.refusal);
+    const Outcome<QList<fit::Point>> read = fit::readPoints(bytes);
+    if (!read) {
+        warning(read.text());
         return false;
     }
-    m_session.setCurve(read.points, source);
+    m_session.setCurve(*read, source);
     showFits();
     replot();
     return true;
 }
 
 void TMatEdit::FitCurve() {
-    const QString refusal = m_session.fitCurve();
-    if (!refusal.isEmpty()) warning(refusal);
+    if (const Checked fitted = m_session.fitCurve(); !fitted) warning(fitted.text());
     showFits();
     replot();
 }
@@ -626,8 +623,8 @@ void TMatEdit::TakeFits() {
 }
 
 void TMatEdit::AddTemperature(int temperature, bool copyChosen) {
-    if (const QString refusal = m_session.addTemperature(temperature, copyChosen); !refusal.isEmpty()) {
-        warning(refusal);
+    if (const Checked added = m_session.addTemperature(temperature, copyChosen); !added) {
+        warning(added.text());
         return;
     }
     showTemperatures();
@@ -680,7 +677,7 @@ void TMatEdit::showTemperatures() {
     m_temperatures->clear();
     for (const Data& d : m.temperatures)
         m_temperatures->addItem(QStringLiteral("%1 °C").arg(d.teplo));
-    m_temperatures->setCurrentRow(m_session.chosenRow());
+    m_temperatures->setCurrentRow(m_session.chosenRow().valueOr(-1));
     m_showing = false;
 }
 

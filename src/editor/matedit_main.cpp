@@ -3,7 +3,7 @@
 #include "MatEditCli.h"
 #include "MaterialStore.h"
 #include "U_MatEdit.h"
-#include "cli/TerminalPassword.h"
+#include "core/TerminalPassword.h"
 #include "core/Errors.h"
 #include "db/ConnectionSettings.h"
 #include "widgets/Glyphs.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
         QTextStream err(stderr);
         return prolis::edit::runCommandLine(
-            args, out, err, {QCoreApplication::applicationDirPath(), prolis::cli::askPassword});
+            args, out, err, {QCoreApplication::applicationDirPath(), prolis::askPassword});
     }
     QApplication app(argc, argv);
     prolis::installCzechTranslations(app); // Qt's own dialogs and buttons in Czech, as in Prolis

@@ -26,13 +26,13 @@ void setBackground(QWidget* w, QPalette::ColorRole role) {
 }
 } // namespace
 
-TProtlDopr::TProtlDopr(QWidget* owner, ForwardOutputs* outputs)
-    : CalculationWindow(owner), m_ui(std::make_unique<Ui::TProtlDopr>()),
+TProtlDopr::TProtlDopr(Workspace& workspace, QWidget* owner, Outputs* outputs)
+    : CalculationWindow(workspace, workspace.forward(), owner), m_ui(std::make_unique<Ui::TProtlDopr>()),
       m_ownOutputs(outputs ? nullptr : std::make_unique<WindowOutputs>(ui())),
       m_outputs(outputs ? outputs : m_ownOutputs.get()), m_keys(new NumericKeyFilter(this)),
       m_die(new QButtonGroup(this)) {
     m_ui->setupUi(this);
-    m_frame = std::make_unique<CalculationFrame>(this, m_ui->Label26,
+    m_frame = std::make_unique<CalculationFrame>(this, workspace, m_ui->Label26,
                                                  QList<QPushButton*>{m_ui->UlozitP, m_ui->TiskP},
                                                  [this](int row) { ListBox1Click(row); });
     m_die->addButton(m_ui->TypVypoctu0, 0);
@@ -161,23 +161,23 @@ void TProtlDopr::declined(const Ratio& ratio) {
 }
 
 void TProtlDopr::VypocetClick() {
-    if (forwardUnit().history.size() >= project::MaxEntries) {
+    if (m_unit.history.size() >= project::MaxEntries) {
         warning(MsgHistoryFull);
         return;
     }
     const std::optional<quint64> serial =
-        forwardUnit().calculate(m_ui->Label30->text(), equation(), dieType(), inputs(), *this);
+        m_unit.calculate(m_ui->Label30->text(), equation(), dieType(), inputs(), *this);
     if (!serial) return;
     RebuildHistoryList(dieType() == DieType::WithCone ? SeparatorWithCone : SeparatorWithoutCone);
     m_frame->calculated(*serial);
 }
 
 void TProtlDopr::RebuildHistoryList(const QString& separator) {
-    m_frame->rebuildList(forwardUnit(), [&](const Souhrn& r) { return historyLine(r, separator); });
+    m_frame->rebuildList(m_unit, [&](const Calculation& c) { return historyLine(c.record, separator); });
 }
 
 void TProtlDopr::DeleteHistoryEntry(int index) {
-    if (!m_frame->deleteEntry(forwardUnit(), index, [this] { RebuildHistoryList(SeparatorWithCone); }))
+    if (!m_frame->deleteEntry(m_unit, index, [this] { RebuildHistoryList(SeparatorWithCone); }))
         return;
     // The latest calculation gone: nothing for the buttons to act on.
     if (!latestEntry()) m_frame->setLatestButtonsEnabled(false);
@@ -187,20 +187,20 @@ void TProtlDopr::DeleteHistoryEntry(int index) {
 void TProtlDopr::UlozitPClick() {
     const auto latest = latestEntry();
     if (!latest) return;
-    const Souhrn record = forwardUnit().history.at(*latest);
+    const proc::Calculation c = m_unit.at(*latest);
     if (m_frame->saveAs() == 0)
-        m_outputs->WriteTextProtocol(record);
+        m_outputs->WriteTextProtocol(c);
     else if (m_frame->saveAs() == 1)
-        m_outputs->WriteWordDocument(record);
+        m_outputs->WriteWordDocument(c);
 }
 
 void TProtlDopr::TiskPClick() {
-    if (const auto latest = latestEntry()) m_outputs->PrintReport(forwardUnit().history.at(*latest));
+    if (const auto latest = latestEntry()) m_outputs->PrintReport(m_unit.at(*latest));
 }
 
 void TProtlDopr::ListBox1Click(int k) {
-    if (k < 0 || k >= forwardUnit().history.size()) return;
-    m_frame->lineActions(forwardUnit().history.at(k), *m_outputs, [&] { DeleteHistoryEntry(k); });
+    if (k < 0 || k >= m_unit.history.size()) return;
+    m_frame->lineActions(m_unit.at(k), *m_outputs, [&] { DeleteHistoryEntry(k); });
 }
 
 } // namespace prolis

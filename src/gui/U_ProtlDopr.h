@@ -15,16 +15,17 @@ class TProtlDopr;
 
 namespace prolis {
 
-class ForwardOutputs;
+class Outputs;
 class NumericKeyFilter;
 class WindowOutputs;
 
 // The forward extrusion window.
-class TProtlDopr : public CalculationWindow<fwd::ForwardUnit, fwd::forwardUnit>, private fwd::Dialogue {
+class TProtlDopr : public CalculationWindow<fwd::ForwardUnit>, private fwd::Dialogue {
     Q_OBJECT
 public:
-    // `outputs` (not owned) replaces the window's own outputs, for tests.
-    explicit TProtlDopr(QWidget* owner = nullptr, ForwardOutputs* outputs = nullptr);
+    // The window of the workspace's forward unit. `outputs` (not owned)
+    // replaces the window's own outputs, for tests.
+    explicit TProtlDopr(Workspace& workspace, QWidget* owner = nullptr, Outputs* outputs = nullptr);
     ~TProtlDopr() override;
 
     void VyberMaterialClick();
@@ -58,7 +59,7 @@ private:
 
     std::unique_ptr<Ui::TProtlDopr> m_ui;
     std::unique_ptr<WindowOutputs> m_ownOutputs;
-    ForwardOutputs* m_outputs;
+    Outputs* m_outputs;
     NumericKeyFilter* m_keys;
     QButtonGroup* m_die;
 };

@@ -20,13 +20,13 @@ namespace prolis {
 
 using namespace bwd;
 
-TProtlZpet::TProtlZpet(QWidget* owner, BackwardOutputs* outputs)
-    : CalculationWindow(owner), m_ui(std::make_unique<Ui::TProtlZpet>()),
+TProtlZpet::TProtlZpet(Workspace& workspace, QWidget* owner, Outputs* outputs)
+    : CalculationWindow(workspace, workspace.backward(), owner), m_ui(std::make_unique<Ui::TProtlZpet>()),
       m_ownOutputs(outputs ? nullptr : std::make_unique<WindowOutputs>(ui())),
       m_outputs(outputs ? outputs : m_ownOutputs.get()), m_keys(new NumericKeyFilter(this)) {
     m_ui->setupUi(this);
     m_frame = std::make_unique<CalculationFrame>(
-        this, m_ui->Label37, QList<QPushButton*>{m_ui->UlozitP, m_ui->TiskP, m_ui->GrafBB},
+        this, workspace, m_ui->Label37, QList<QPushButton*>{m_ui->UlozitP, m_ui->TiskP, m_ui->GrafBB},
         [this](int row) { ListBox1Click(row); });
     for (QLabel* l : {m_ui->Label20, m_ui->Label21, m_ui->Label23, m_ui->Label24, m_ui->Label27})
         setButtonFaceBackground(l);
@@ -128,85 +128,85 @@ void TProtlZpet::declined(const QString& question, const QString& refusal) {
 }
 
 void TProtlZpet::VypocetClick() {
-    if (backwardUnit().history.size() >= project::MaxEntries) {
+    if (m_unit.history.size() >= project::MaxEntries) {
         warning(MsgHistoryFull);
         return;
     }
     const std::optional<quint64> serial =
-        backwardUnit().calculate(m_ui->Label30->text(), equation(), inputs(), *this);
+        m_unit.calculate(m_ui->Label30->text(), equation(), inputs(), *this);
     if (!serial) return;
     RebuildHistoryList();
     m_frame->calculated(*serial);
 }
 
 void TProtlZpet::RebuildHistoryList() {
-    m_frame->rebuildList(backwardUnit(), [](const Entry& e) { return historyLine(e.record); });
+    m_frame->rebuildList(m_unit, [](const Entry& e) { return historyLine(e.record); });
 }
 
 void TProtlZpet::DeleteHistoryEntry(int index) {
     // The buttons stay enabled: "Uložit" and "Tisk" then say what is left.
-    if (m_frame->deleteEntry(backwardUnit(), index, [this] { RebuildHistoryList(); })) reportDeletion();
+    if (m_frame->deleteEntry(m_unit, index, [this] { RebuildHistoryList(); })) reportDeletion();
 }
 
 void TProtlZpet::summaryOutputEnded(OutputResult result) {
     // A summary output that ran (written, cancelled or failed, handed over,
     // previewed) makes "Uložit" and "Tisk" skip the latest calculation; one
     // that could not start leaves the flag alone.
-    if (result != OutputResult::Unavailable) backwardUnit().summaryOutputRan();
+    if (result != OutputResult::Unavailable) m_unit.summaryOutputRan();
 }
 
 bool TProtlZpet::refuseEmptyHistory(const QCheckBox* summary) {
     // Every calculation deleted and no summary asked for: nothing to save or
     // print, said as "Graf" says it (a summary of no rows is still written).
-    if (!backwardUnit().history.isEmpty() || summary->isChecked()) return false;
+    if (!m_unit.history.isEmpty() || summary->isChecked()) return false;
     showMessage(out::MsgNoSummaryRows);
     return true;
 }
 
 void TProtlZpet::UlozitPClick() {
-    BackwardUnit& unit = backwardUnit();
+    BackwardUnit& unit = m_unit;
     if (refuseEmptyHistory(m_ui->UlozitS)) return;
     if (m_ui->UlozitS->isChecked()) {
         if (m_frame->saveAs() == 0)
-            summaryOutputEnded(m_outputs->WriteSummaryText(unit.summaryRows()));
+            summaryOutputEnded(m_outputs->WriteSummaryText(unit.key(), unit.all()));
         else if (m_frame->saveAs() == 1)
-            summaryOutputEnded(m_outputs->WriteSummaryWord(unit.summaryRows()));
+            summaryOutputEnded(m_outputs->WriteSummaryWord(unit.key(), unit.all()));
     }
     // A deleted latest calculation is skipped as after a summary output.
     if (unit.StopFlag || !latestEntry()) return;
     if (confirm(QStringLiteral("Uložit aktuální výpočet ve formátu *.TXT?"))) {
-        if (const auto latest = latestEntry()) m_outputs->WriteTextProtocol(unit.history.at(*latest).record);
+        if (const auto latest = latestEntry()) m_outputs->WriteTextProtocol(unit.at(*latest));
     }
     if (confirm(QStringLiteral("Uložit aktuální výpočet ve formátu *.DOC? (MS Word)"))) {
-        if (const auto latest = latestEntry()) m_outputs->WriteWordDocument(unit.history.at(*latest).record);
+        if (const auto latest = latestEntry()) m_outputs->WriteWordDocument(unit.at(*latest));
     }
 }
 
 void TProtlZpet::TiskPClick() {
-    BackwardUnit& unit = backwardUnit();
+    BackwardUnit& unit = m_unit;
     if (refuseEmptyHistory(m_ui->TiskS)) return;
-    if (m_ui->TiskS->isChecked()) summaryOutputEnded(m_outputs->PrintSummaryReport(unit.summaryRows()));
+    if (m_ui->TiskS->isChecked()) summaryOutputEnded(m_outputs->PrintSummaryReport(unit.key(), unit.all()));
     const auto latest = latestEntry();
-    if (!unit.StopFlag && latest) m_outputs->PrintReport(unit.history.at(*latest).record);
+    if (!unit.StopFlag && latest) m_outputs->PrintReport(unit.at(*latest));
 }
 
 void TProtlZpet::GrafBBClick() {
-    m_outputs->DrawChart(backwardUnit().summaryRows());
+    m_outputs->DrawChart(m_unit.key(), m_unit.all());
 }
 
 void TProtlZpet::UlozitSClick() {
     m_ui->Ulozitjako->setVisible(m_ui->Ulozitjako->isHidden());
     m_frame->materialDisplay()->relayout();
-    backwardUnit().summaryChoiceChanged();
+    m_unit.summaryChoiceChanged();
 }
 
 void TProtlZpet::TiskSClick() {
-    backwardUnit().summaryChoiceChanged();
+    m_unit.summaryChoiceChanged();
 }
 
 void TProtlZpet::ListBox1Click(int i) {
-    if (i < 0 || i >= backwardUnit().history.size()) return;
-    m_frame->lineActions(Souhrn(backwardUnit().history.at(i).record), *m_outputs,
+    if (i < 0 || i >= m_unit.history.size()) return;
+    m_frame->lineActions(m_unit.at(i), *m_outputs,
                          [&] { DeleteHistoryEntry(i); });
 }
 

@@ -16,17 +16,18 @@ class TProtlZpet;
 
 namespace prolis {
 
-class BackwardOutputs;
+class Outputs;
 class NumericKeyFilter;
 class WindowOutputs;
 enum class OutputResult;
 
 // The backward extrusion window.
-class TProtlZpet : public CalculationWindow<bwd::BackwardUnit, bwd::backwardUnit>, private bwd::Dialogue {
+class TProtlZpet : public CalculationWindow<bwd::BackwardUnit>, private bwd::Dialogue {
     Q_OBJECT
 public:
-    // `outputs` (not owned) replaces the window's own outputs, for tests.
-    explicit TProtlZpet(QWidget* owner = nullptr, BackwardOutputs* outputs = nullptr);
+    // The window of the workspace's backward unit. `outputs` (not owned)
+    // replaces the window's own outputs, for tests.
+    explicit TProtlZpet(Workspace& workspace, QWidget* owner = nullptr, Outputs* outputs = nullptr);
     ~TProtlZpet() override;
 
     void VyberMaterialClick();
@@ -65,7 +66,7 @@ private:
 
     std::unique_ptr<Ui::TProtlZpet> m_ui;
     std::unique_ptr<WindowOutputs> m_ownOutputs;
-    BackwardOutputs* m_outputs;
+    Outputs* m_outputs;
     NumericKeyFilter* m_keys;
 };
 

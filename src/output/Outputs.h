@@ -1,11 +1,12 @@
 #pragma once
-// The outputs of the calculation windows: each takes a record (or the summary
-// rows), does its work through the UI services and says what happened; the
-// window applies the consequences (the backward stop flag).
-#include "domain/BackwardRecord.h"
-#include "domain/ForwardRecord.h"
+// The outputs of the calculation windows: each takes a calculation (or the
+// summary of a process's calculations), does its work through the UI
+// services and says what happened; the window applies the consequences (the
+// backward stop flag).
+#include "domain/Process.h"
 
 #include <QList>
+#include <QString>
 
 namespace prolis {
 
@@ -16,24 +17,19 @@ enum class OutputResult {
     Failed,      // the file could not be written (the user was told)
 };
 
-// The outputs of one record: its text protocol, Word document and report.
-template <class Record> class RecordOutputs {
+class Outputs {
 public:
-    virtual ~RecordOutputs() = default;
-    virtual OutputResult WriteTextProtocol(const Record& record) = 0;
-    virtual OutputResult WriteWordDocument(const Record& record) = 0;
-    virtual OutputResult PrintReport(const Record& record) = 0;
-};
-
-class ForwardOutputs : public RecordOutputs<fwd::Souhrn> {};
-
-// The backward unit adds the outputs of its summary rows.
-class BackwardOutputs : public RecordOutputs<bwd::Souhrn> {
-public:
-    virtual OutputResult WriteSummaryText(const QList<bwd::SouhrnVysl>& rows) = 0;
-    virtual OutputResult WriteSummaryWord(const QList<bwd::SouhrnVysl>& rows) = 0;
-    virtual OutputResult PrintSummaryReport(const QList<bwd::SouhrnVysl>& rows) = 0;
-    virtual OutputResult DrawChart(const QList<bwd::SouhrnVysl>& rows) = 0;
+    virtual ~Outputs() = default;
+    // One calculation: its text protocol, Word document and printed report.
+    virtual OutputResult WriteTextProtocol(const proc::Calculation& c) = 0;
+    virtual OutputResult WriteWordDocument(const proc::Calculation& c) = 0;
+    virtual OutputResult PrintReport(const proc::Calculation& c) = 0;
+    // The summary of every calculation `all` of the process `process` (one
+    // that has a summary): its table, document, report and chart.
+    virtual OutputResult WriteSummaryText(const QString& process, const QList<proc::Calculation>& all) = 0;
+    virtual OutputResult WriteSummaryWord(const QString& process, const QList<proc::Calculation>& all) = 0;
+    virtual OutputResult PrintSummaryReport(const QString& process, const QList<proc::Calculation>& all) = 0;
+    virtual OutputResult DrawChart(const QString& process, const QList<proc::Calculation>& all) = 0;
 };
 
 } // namespace prolis

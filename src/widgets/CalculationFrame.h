@@ -12,6 +12,7 @@
 #include "core/HistoryActions.h"
 #include "domain/Data.h"
 #include "domain/FlowModel.h"
+#include "domain/Workspace.h"
 
 #include <QDialog>
 #include <QList>
@@ -41,8 +42,8 @@ public:
     // RcePretOdporu0..3 and "Uložit jako" Ulozitjako0/1; `latestButtons` are
     // enabled by a calculation of this opening. A selected history line goes
     // to `onLine`.
-    CalculationFrame(QDialog* window, QLabel* historyTitle, QList<QPushButton*> latestButtons,
-                     std::function<void(int)> onLine);
+    CalculationFrame(QDialog* window, const Workspace& workspace, QLabel* historyTitle,
+                     QList<QPushButton*> latestButtons, std::function<void(int)> onLine);
 
     // Connects a control's signal to a handler of the window, through the
     // top-level error handler.
@@ -71,21 +72,20 @@ public:
     }
     void setLatestButtonsEnabled(bool enabled);
 
-    // Keeps the unit's history in the run's journal and shows a line per
-    // entry: what the list shows is on disk first (the lines are made and
-    // measured while the journal is written).
-    template <class Unit, class LineOf> void rebuildList(Unit& unit, LineOf lineOf) {
-        KeepingHistories keeping;
+    // Shows a line per entry of the unit's history, what the list shows on
+    // disk first: the journal writes the changed history meanwhile (the
+    // lines are made and measured), and its failure is told once.
+    template <class Unit, class LineOf> void rebuildList(const Unit& unit, LineOf lineOf) {
         QStringList lines;
         lines.reserve(unit.history.size());
         for (int i = 0; i < unit.history.size(); ++i)
             lines.append(lineOf(unit.history.at(i)));
-        m_panel->setLines(lines, [&] { keeping.finish(); });
+        m_panel->setLines(lines, [&] { keepHistories(m_workspace); });
     }
     // Asks, removes entry `index` and says so; false when the user kept it.
     template <class Unit> bool deleteEntry(Unit& unit, int index, const std::function<void()>& rebuild) {
         if (!confirmDeletion()) return false;
-        unit.history.remove(index);
+        unit.removeCalculation(index);
         rebuild();
         return true;
     }
@@ -101,6 +101,7 @@ public:
 
 private:
     QDialog* m_window;
+    const Workspace& m_workspace;
     HistoryPanel* m_panel;
     MaterialDisplay* m_materialDisplay;
     QButtonGroup* m_equation;
@@ -114,22 +115,26 @@ private:
 // The base of both calculation windows: the frame, and the handlers that do
 // the same in both (the material chosen, the history panel opened and closed,
 // the latest calculation looked up). `Unit` is the window's calculation unit,
-// `unit()` its one instance.
-template <class Unit, Unit& (*unit)()> class CalculationWindow : public QDialog, public IRunOnVyberClose {
+// the workspace's.
+template <class Unit> class CalculationWindow : public QDialog, public IRunOnVyberClose {
 public:
-    using QDialog::QDialog;
+    CalculationWindow(Workspace& workspace, Unit& unit, QWidget* owner)
+        : QDialog(owner), m_workspace(workspace), m_unit(unit) {}
 
+    Unit& unit() const { return m_unit; }
     void MaterialChosen(const Data& data) override {
-        unit().material = data;
+        m_unit.material = data;
         m_frame->showMaterial(data);
     }
     void OtevriClick() { m_frame->panel()->open(); }
     void ZavriClick() { m_frame->panel()->close(); }
     EquationKind equation() const { return m_frame->equation(); }
     // The history index of the latest calculation of this opening, if it is still there.
-    std::optional<int> latestEntry() const { return m_frame->latestIn(unit().history); }
+    std::optional<int> latestEntry() const { return m_frame->latestIn(m_unit.history); }
 
 protected:
+    Workspace& m_workspace;
+    Unit& m_unit;
     std::unique_ptr<CalculationFrame> m_frame;
 };
 

@@ -32,18 +32,19 @@ QString defaultApplicationFor(const QString& mimeType) {
     return name;
 }
 
-QString openWithDefaultApplication(const QString& target, const QString& mimeType) {
+Checked openWithDefaultApplication(const QString& target, const QString& mimeType) {
+    const auto failed = [](const QString& why) { return refusal(Refusal::Unavailable, why); };
     GError* error = nullptr;
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isLocalFile() || mimeType.isEmpty()) {
-        if (g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error)) return {};
-        return takeMessage(error, QStringLiteral("no application"));
+        if (g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error)) return Done{};
+        return failed(takeMessage(error, QStringLiteral("no application")));
     }
     // The application the question about the type named: asked once.
     gchar* type = g_content_type_from_mime_type(mimeType.toUtf8().constData());
     GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
     g_free(type);
-    if (!app) return QStringLiteral("no application for %1").arg(mimeType);
+    if (!app) return failed(QStringLiteral("no application for %1").arg(mimeType));
     GFile* file =
         g_file_new_for_path(QFile::encodeName(QFileInfo(url.toLocalFile()).absoluteFilePath()).constData());
     GList* files = g_list_append(nullptr, file);
@@ -51,7 +52,8 @@ QString openWithDefaultApplication(const QString& target, const QString& mimeTyp
     g_list_free(files);
     g_object_unref(file);
     g_object_unref(app);
-    return started ? QString() : takeMessage(error, QStringLiteral("the application did not start"));
+    if (!started) return failed(takeMessage(error, QStringLiteral("the application did not start")));
+    return Done{};
 }
 
 } // namespace prolis

@@ -2,6 +2,8 @@
 // The desktop's applications for a type of file, as the desktop's own
 // associations (the mimeapps.list files and the installed .desktop entries)
 // name them, read in-process through GIO: no helper program per question.
+#include "core/Outcome.h"
+
 #include <QString>
 
 namespace prolis {
@@ -12,7 +14,8 @@ QString defaultApplicationFor(const QString& mimeType);
 
 // Opens a file with the default application of `mimeType` (or of the file's
 // own type when `mimeType` is empty), or a web address with the browser:
-// an empty text when the application was started, otherwise why not.
-QString openWithDefaultApplication(const QString& target, const QString& mimeType = {});
+// done when the application was started, otherwise refused (Unavailable)
+// with the desktop's reason.
+Checked openWithDefaultApplication(const QString& target, const QString& mimeType = {});
 
 } // namespace prolis

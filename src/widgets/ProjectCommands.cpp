@@ -3,7 +3,8 @@
 #include "UiServices.h"
 #include "core/FileIo.h"
 #include "domain/Journal.h"
-#include "domain/UnitsProject.h"
+#include "domain/Project.h"
+#include "domain/Workspace.h"
 #include "output/TextSave.h"
 
 #include <QDir>
@@ -46,23 +47,14 @@ bool isJournalFile(const QString& path) {
             name.endsWith(QLatin1String(".prolis.old")));
 }
 
-QString counts(const project::Project& p) {
-    return QStringLiteral("dopředné: %1, zpětné: %2").arg(p.forward.size()).arg(p.backward.size());
-}
 } // namespace
 
-void keepHistories() {
-    KeepingHistories().finish();
+void keepHistories(const Workspace& workspace) {
+    if (const QString failure = workspace.settle().tell; !failure.isEmpty()) warning(failure);
 }
 
-KeepingHistories::KeepingHistories() : m_write(journal::startKeepingUnits()) {}
-
-void KeepingHistories::finish() {
-    const QString failure = m_write.get();
-    if (!failure.isEmpty()) warning(failure);
-}
-
-void restorePreviousRun(journal::Journal& journal) {
+void restorePreviousRun(journal::Journal& journal, Workspace& workspace) {
+    const QList<proc::Unit*>& units = workspace.units();
     QStringList offered;
     project::Project restored;
     const QStringList orphans = journal.orphans();
@@ -74,22 +66,23 @@ void restorePreviousRun(journal::Journal& journal) {
                                "lze jej otevřít přes Protlačování → Otevřít výpočty…")
                     .arg(blocked, QFileInfo(blocked).absolutePath()));
     for (const QString& orphan : orphans) {
-        const project::ReadProject read = project::readProjectFile(orphan);
-        if (!read.project) {
+        const Outcome<project::Project> read = project::readProjectFile(orphan, units);
+        if (!read) {
             const QString aside = journal.putAside(orphan);
-            warning(read.refusal + QStringLiteral("\rSoubor byl odložen jako %1.").arg(aside));
+            warning(read.text() + QStringLiteral("\rSoubor byl odložen jako %1.").arg(aside));
             continue;
         }
         // A run whose histories were empty when it ended has nothing to offer.
-        if (read.project->forward.isEmpty() && read.project->backward.isEmpty()) {
+        if (read->isEmpty()) {
             journal.adopt(orphan);
             continue;
         }
         // Several runs together may hold more than one history (one file)
         // holds: a run that does not fit stays whole in its file, set aside
         // to be opened on its own.
-        if (restored.forward.size() + read.project->forward.size() > project::MaxEntries ||
-            restored.backward.size() + read.project->backward.size() > project::MaxEntries) {
+        if (std::any_of(units.begin(), units.end(), [&](const proc::Unit* u) {
+                return restored.of(u->key()).size() + read->of(u->key()).size() > project::MaxEntries;
+            })) {
             const QString aside = journal.putAside(orphan);
             warning(QStringLiteral("Výpočty z minulého běhu v souboru\r%1\rse k ostatním obnoveným nevejdou (historie "
                                    "pojme nejvýše 50 000 výpočtů jedné jednotky). Soubor byl odložen jako\r%2;\r"
@@ -98,12 +91,12 @@ void restorePreviousRun(journal::Journal& journal) {
             continue;
         }
         offered << orphan;
-        restored.forward << read.project->forward;
-        restored.backward << read.project->backward;
+        for (const proc::Unit* u : units)
+            restored.at(u->key()) << read->of(u->key());
     }
     if (offered.isEmpty()) return;
     if (!confirm(QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu (%1)?")
-                     .arg(counts(restored)))) {
+                     .arg(project::counts(restored, units)))) {
         QStringList aside;
         for (const QString& orphan : offered)
             aside << journal.putAside(orphan);
@@ -113,20 +106,23 @@ void restorePreviousRun(journal::Journal& journal) {
                              aside.join(QStringLiteral("\r"))));
         return;
     }
-    project::restoreUnits(restored, fwd::forwardUnit(), bwd::backwardUnit());
-    const QString failure = journal.write(project::projectOf(fwd::forwardUnit(), bwd::backwardUnit()));
-    if (!failure.isEmpty()) {
-        // Not kept by this run: the old journals stay, to be offered again.
-        warning(failure);
+    project::restore(restored, units);
+    // Kept by this run's journal (its keeper hears of the change) before
+    // the old journals go: not kept, they stay, to be offered again.
+    const Checked kept =
+        workspace.keeper() ? workspace.settle().last : journal.write(project::projectOf(units), units);
+    if (!kept) {
+        warning(kept.text());
         return;
     }
     for (const QString& orphan : offered)
         journal.adopt(orphan);
 }
 
-void saveCalculations() {
-    const project::Project p = project::projectOf(fwd::forwardUnit(), bwd::backwardUnit());
-    if (p.forward.isEmpty() && p.backward.isEmpty()) {
+void saveCalculations(const Workspace& workspace) {
+    const QList<proc::Unit*>& units = workspace.units();
+    const project::Project p = project::projectOf(units);
+    if (p.isEmpty()) {
         information(QStringLiteral("Historie neobsahuje žádný výpočet."));
         return;
     }
@@ -142,38 +138,36 @@ void saveCalculations() {
     }
     rememberFolder(path);
     if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path))) return;
-    const QByteArray bytes = project::projectJson(p);
-    QString reason = project::tooLarge(p, bytes.size());
-    if (!reason.isEmpty()) {
-        errorBox(QStringLiteral("Výpočty nebyly uloženy.\r") + reason);
+    const QByteArray bytes = project::projectJson(p, units);
+    if (const Checked fits = project::fits(p, bytes.size(), units); !fits) {
+        errorBox(QStringLiteral("Výpočty nebyly uloženy.\r") + fits.text());
         return;
     }
-    if (!writeWholeFile(path, bytes, &reason)) {
-        errorBox(QStringLiteral("Výpočty nebyly uloženy.\r%1: %2").arg(path, reason));
+    if (const Checked written = writeWholeFile(path, bytes); !written) {
+        errorBox(QStringLiteral("Výpočty nebyly uloženy.\r%1: %2").arg(path, written.text()));
         return;
     }
-    information(QStringLiteral("Výpočty (%1) byly uloženy do souboru\r%2.").arg(counts(p), path));
+    information(QStringLiteral("Výpočty (%1) byly uloženy do souboru\r%2.").arg(project::counts(p, units), path));
 }
 
-void openCalculations() {
+void openCalculations(Workspace& workspace) {
+    const QList<proc::Unit*>& units = workspace.units();
     const QString chosen = ui().openFileName(projectFolder(), ProjectFilter);
     if (chosen.isEmpty()) return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
     rememberFolder(path);
-    const project::ReadProject read = project::readProjectFile(path);
-    if (!read.project) {
-        errorBox(read.refusal);
+    const Outcome<project::Project> read = project::readProjectFile(path, units);
+    if (!read) {
+        errorBox(read.text());
         return;
     }
-    fwd::ForwardUnit& forward = fwd::forwardUnit();
-    bwd::BackwardUnit& backward = bwd::backwardUnit();
-    if (!project::unitsEmpty(forward, backward) &&
+    if (!workspace.isEmpty() &&
         !confirm(QStringLiteral("Výpočty v historii (%1) budou nahrazeny výpočty ze souboru\r%2.\rPokračovat?")
-                     .arg(counts(project::projectOf(forward, backward)), path)))
+                     .arg(workspace.counts(), path)))
         return;
-    project::restoreUnits(*read.project, forward, backward);
-    keepHistories();
-    information(QStringLiteral("Výpočty (%1) byly načteny ze souboru\r%2.").arg(counts(*read.project), path));
+    project::restore(*read, units);
+    keepHistories(workspace);
+    information(QStringLiteral("Výpočty (%1) byly načteny ze souboru\r%2.").arg(project::counts(*read, units), path));
 }
 
 } // namespace prolis

@@ -84,10 +84,9 @@ void savePdf(QWidget* parent, const std::function<void(QPagedPaintDevice*)>& pai
                                                 QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    QString reason;
-    if (!writeWholeFile(path, pdfDocument(paint), &reason))
+    if (const Checked written = writeWholeFile(path, pdfDocument(paint)); !written)
         errorBox(QStringLiteral("PDF nebyl uložen.\r") + QFileInfo(path).absoluteFilePath() +
-                 QStringLiteral(": ") + reason);
+                 QStringLiteral(": ") + written.text());
 }
 } // namespace
 
@@ -119,7 +118,7 @@ bool QtUiServices::hasApplicationFor(const QString& mimeType) {
     return !defaultApplicationFor(mimeType).isEmpty();
 }
 
-QString QtUiServices::openDocument(const QString& target) {
+Checked QtUiServices::openDocument(const QString& target) {
     // A document written for the type just asked about goes to that type's
     // application; anything else (a web address) to the desktop's handler.
     const QString type = QFileInfo(target).isFile() ? m_lastType : QString();

@@ -12,7 +12,7 @@ public:
     QString openFileName(const QString& folder, const QString& filter) override;
     void printPreview(const std::function<void(QPagedPaintDevice*)>& paint) override;
     bool hasApplicationFor(const QString& mimeType) override;
-    QString openDocument(const QString& target) override;
+    Checked openDocument(const QString& target) override;
     int startProgram(const QString& commandLine) override;
     int execModal(QObject* dialog) override;
 

@@ -21,7 +21,7 @@ public:
     QString openFileName(const QString&, const QString&) override { return {}; }
     void printPreview(const std::function<void(QPagedPaintDevice*)>&) override {}
     bool hasApplicationFor(const QString&) override { return false; }
-    QString openDocument(const QString&) override { return QStringLiteral("no desktop"); }
+    Checked openDocument(const QString&) override { return refusal(Refusal::Unavailable, QStringLiteral("no desktop")); }
     int startProgram(const QString&) override { return 2; }
     int execModal(QObject*) override { return 0; }
 };

@@ -3,6 +3,8 @@
 // the beep, the save dialog, the print preview, opening a document, starting a
 // program, and the modal showing of a window. The application installs the Qt
 // implementation; tests install a recorder that plays scripted answers.
+#include "core/Outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -35,9 +37,9 @@ public:
     virtual void printPreview(const std::function<void(QPagedPaintDevice*)>& paint) = 0;
     // Whether the desktop has an application registered for a MIME type.
     virtual bool hasApplicationFor(const QString& mimeType) = 0;
-    // Opens a document or a web address with the desktop's handler; an empty
-    // text when it was handed over, otherwise the reason it was not.
-    virtual QString openDocument(const QString& target) = 0;
+    // Opens a document or a web address with the desktop's handler: done
+    // when it was handed over, otherwise refused with the reason it was not.
+    virtual Checked openDocument(const QString& target) = 0;
     // Starts a program by its command line, not awaited. Returns a result in
     // the manner of the old start call: 0 out of resources, 2 file not found,
     // 3 path not found, 11 not executable, above 31 started.

@@ -4,9 +4,7 @@
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "output/ChartWorkbook.h"
-#include "output/Protocol.h"
-#include "output/ReportPages.h"
-#include "output/WordDocument.h"
+#include "output/ProcessOutputs.h"
 #include "print/ReportPainter.h"
 
 #include <QFileInfo>
@@ -19,10 +17,9 @@ OutputResult saveTextFile(UiServices& ui, out::SaveDialogState& dialog, const QB
     if (chosen.isEmpty()) return OutputResult::Cancelled;
     dialog.lastChoice = chosen;
     const QString path = QFileInfo(out::withTxtExtension(chosen)).absoluteFilePath();
-    QString reason;
-    if (!writeWholeFile(path, bytes, &reason)) {
+    if (const Checked written = writeWholeFile(path, bytes); !written) {
         ui.message(MsgKind::Error, QStringLiteral("Error"),
-                   QStringLiteral("Protokol nebyl uložen.\r") + path + QStringLiteral(": ") + reason,
+                   QStringLiteral("Protokol nebyl uložen.\r") + path + QStringLiteral(": ") + written.text(),
                    Buttons::Ok);
         return OutputResult::Failed;
     }
@@ -37,8 +34,8 @@ OutputResult handOverDocument(UiServices& ui, const QString& mimeType, const QSt
         return OutputResult::Unavailable;
     }
     const QString path = out::writeNewDocument(stem, extension, build());
-    const QString failure = ui.openDocument(path);
-    if (!failure.isEmpty()) throw Error(QStringLiteral("Dokument %1 nelze otevřít: %2").arg(path, failure));
+    if (const Checked opened = ui.openDocument(path); !opened)
+        throw Error(QStringLiteral("Dokument %1 nelze otevřít: %2").arg(path, opened.text()));
     return OutputResult::Done;
 }
 
@@ -53,57 +50,59 @@ OutputResult WindowOutputs::word(const QString& stem, const std::function<out::W
                             [&] { return out::docxBytes(document()); });
 }
 
-OutputResult WindowOutputs::WriteTextProtocol(const fwd::Souhrn& record) {
-    return saveTextFile(m_ui, m_dialog, out::textFileBytes(out::forwardProtocol(record, out::Flavour::Text)));
+namespace {
+const out::CalculationOutputs& outputsOf(const proc::Calculation& c) {
+    const out::ProcessOutputs* p = out::outputsOf(c.process);
+    if (!p) throw Error(QStringLiteral("Výpočet procesu „%1“ nemá výstupy.").arg(c.process));
+    return p->one;
 }
 
-OutputResult WindowOutputs::WriteWordDocument(const fwd::Souhrn& record) {
-    return word(QStringLiteral("Dopredne"), [&] { return out::forwardDocument(record); });
+const out::SummaryOutputs& summaryOf(const QString& process) {
+    const out::ProcessOutputs* p = out::outputsOf(process);
+    if (!p || !p->summary) throw Error(QStringLiteral("Proces „%1“ nemá souhrn.").arg(process));
+    return *p->summary;
+}
+} // namespace
+
+OutputResult WindowOutputs::WriteTextProtocol(const proc::Calculation& c) {
+    return saveTextFile(m_ui, m_dialog, outputsOf(c).text(c));
 }
 
-OutputResult WindowOutputs::PrintReport(const fwd::Souhrn& record) {
-    return preview(out::forwardReport(record));
+OutputResult WindowOutputs::WriteWordDocument(const proc::Calculation& c) {
+    const out::CalculationOutputs& o = outputsOf(c);
+    return word(o.documentStem, [&] { return o.document(c); });
 }
 
-OutputResult WindowOutputs::WriteTextProtocol(const bwd::Souhrn& record) {
-    return saveTextFile(m_ui, m_dialog,
-                        out::textFileBytes(out::backwardProtocol(record, out::Flavour::Text)));
+OutputResult WindowOutputs::PrintReport(const proc::Calculation& c) {
+    return preview(outputsOf(c).report(c));
 }
 
-OutputResult WindowOutputs::WriteWordDocument(const bwd::Souhrn& record) {
-    return word(QStringLiteral("Zpetne"), [&] { return out::backwardDocument(record); });
+OutputResult WindowOutputs::WriteSummaryText(const QString& process, const QList<proc::Calculation>& all) {
+    return saveTextFile(m_ui, m_dialog, summaryOf(process).text(all));
 }
 
-OutputResult WindowOutputs::PrintReport(const bwd::Souhrn& record) {
-    return preview(out::backwardReport(record));
+OutputResult WindowOutputs::WriteSummaryWord(const QString& process, const QList<proc::Calculation>& all) {
+    const out::SummaryOutputs& s = summaryOf(process);
+    return word(s.documentStem, [&] { return s.document(all); });
 }
 
-OutputResult WindowOutputs::WriteSummaryText(const QList<bwd::SouhrnVysl>& rows) {
-    return saveTextFile(m_ui, m_dialog, out::textFileBytes(out::summaryTable(rows)));
+OutputResult WindowOutputs::PrintSummaryReport(const QString& process, const QList<proc::Calculation>& all) {
+    return preview(summaryOf(process).report(all));
 }
 
-OutputResult WindowOutputs::WriteSummaryWord(const QList<bwd::SouhrnVysl>& rows) {
-    return word(QStringLiteral("Zpetne-souhrn"), [&] { return out::summaryDocument(rows); });
-}
-
-OutputResult WindowOutputs::PrintSummaryReport(const QList<bwd::SouhrnVysl>& rows) {
-    return preview(out::summaryReport(rows));
-}
-
-OutputResult WindowOutputs::DrawChart(const QList<bwd::SouhrnVysl>& rows) {
+OutputResult WindowOutputs::DrawChart(const QString& process, const QList<proc::Calculation>& all) {
+    const out::SummaryOutputs& s = summaryOf(process);
     // The spreadsheet first, as the system asks for it; then the rows.
     if (!m_ui.hasApplicationFor(out::SpreadsheetMimeType)) {
         m_ui.message(MsgKind::Plain, AppTitle, out::MsgNoExcel, Buttons::Ok);
         return OutputResult::Unavailable;
     }
-    if (rows.isEmpty()) {
+    if (all.isEmpty()) {
         m_ui.message(MsgKind::Plain, AppTitle, out::MsgNoSummaryRows, Buttons::Ok);
         return OutputResult::Unavailable;
     }
-    const QString stem =
-        QStringLiteral("Graf-") + out::safeFileName(rows.constFirst()[bwd::SummaryField::Ocel]);
-    return handOverDocument(m_ui, out::SpreadsheetMimeType, out::MsgNoExcel, stem, QStringLiteral("xlsx"),
-                            [&] { return out::chartWorkbook(rows); });
+    return handOverDocument(m_ui, out::SpreadsheetMimeType, out::MsgNoExcel, s.chartStem(all), QStringLiteral("xlsx"),
+                            [&] { return s.chart(all); });
 }
 
 } // namespace prolis

@@ -5,6 +5,7 @@
 // per window: it keeps what the window's save dialog remembers.
 #include "output/DocumentFiles.h"
 #include "output/Outputs.h"
+#include "output/ProcessOutputs.h"
 #include "output/ReportPages.h"
 #include "output/TextSave.h"
 #include "output/WordDocument.h"
@@ -31,22 +32,19 @@ OutputResult handOverDocument(UiServices& ui, const QString& mimeType, const QSt
                               const QString& stem, const QString& extension,
                               const std::function<QByteArray()>& build);
 
-// The outputs of both calculation windows.
-class WindowOutputs final : public ForwardOutputs, public BackwardOutputs {
+// The outputs of every calculation window, each process's from its entry
+// in the outputs of the processes.
+class WindowOutputs final : public Outputs {
 public:
     explicit WindowOutputs(UiServices& ui) : m_ui(ui) {}
 
-    OutputResult WriteTextProtocol(const fwd::Souhrn& record) override;
-    OutputResult WriteWordDocument(const fwd::Souhrn& record) override;
-    OutputResult PrintReport(const fwd::Souhrn& record) override;
-
-    OutputResult WriteTextProtocol(const bwd::Souhrn& record) override;
-    OutputResult WriteWordDocument(const bwd::Souhrn& record) override;
-    OutputResult PrintReport(const bwd::Souhrn& record) override;
-    OutputResult WriteSummaryText(const QList<bwd::SouhrnVysl>& rows) override;
-    OutputResult WriteSummaryWord(const QList<bwd::SouhrnVysl>& rows) override;
-    OutputResult PrintSummaryReport(const QList<bwd::SouhrnVysl>& rows) override;
-    OutputResult DrawChart(const QList<bwd::SouhrnVysl>& rows) override;
+    OutputResult WriteTextProtocol(const proc::Calculation& c) override;
+    OutputResult WriteWordDocument(const proc::Calculation& c) override;
+    OutputResult PrintReport(const proc::Calculation& c) override;
+    OutputResult WriteSummaryText(const QString& process, const QList<proc::Calculation>& all) override;
+    OutputResult WriteSummaryWord(const QString& process, const QList<proc::Calculation>& all) override;
+    OutputResult PrintSummaryReport(const QString& process, const QList<proc::Calculation>& all) override;
+    OutputResult DrawChart(const QString& process, const QList<proc::Calculation>& all) override;
 
 private:
     OutputResult preview(const QList<out::Page>& pages);

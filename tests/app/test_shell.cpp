@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/NumericKey.h"
 #include "db/ConnectionSettings.h"
+#include "domain/Workspace.h"
 #include "gui/U_ProtlDopr.h"
 #include "gui/U_ProtlZpet.h"
 #include "support/RecordingUi.h"
@@ -82,7 +83,8 @@ void TestShell::cleanup() {
 
 void TestShell::startWithoutSettingsFile() {
     RecordingUi ui;
-    TMainForm form;
+    Workspace workspace;
+    TMainForm form(workspace);
     QCOMPARE(ui.texts(), QStringList{MsgSettingsLoadFailed});
     QVERIFY(!ui.log.join('|').contains(QStringLiteral("modal:")));
     form.show();
@@ -97,7 +99,8 @@ void TestShell::startWithSettingsFileAsksPassword() {
     f.write("[Database]\r\nHostName=db\r\nPort=3306\r\nDatabase=prolis\r\nUser=u\r\n");
     f.close();
     RecordingUi ui;
-    TMainForm form;
+    Workspace workspace;
+    TMainForm form(workspace);
     QCOMPARE(ui.log, QStringList{QStringLiteral("modal:PasswordForm")});
     QCOMPARE(connectionSettings().HostName, QStringLiteral("db"));
     QCOMPARE(connectionSettings().Port, 3306);
@@ -152,7 +155,8 @@ void TestShell::passwordCloseBoxSaysNothing() {
 
 void TestShell::konec() {
     RecordingUi ui;
-    TMainForm form;
+    Workspace workspace;
+    TMainForm form(workspace);
     form.show();
     ui.clear();
     ui.answers = {Answer::No};
@@ -173,7 +177,8 @@ void TestShell::konec() {
 
 void TestShell::menuTree() {
     RecordingUi ui;
-    TMainForm form;
+    Workspace workspace;
+    TMainForm form(workspace);
     auto* bar = child<QMenuBar>(&form, "MainMenu1");
     QStringList top;
     for (QAction* a : bar->actions())
@@ -206,7 +211,7 @@ void TestShell::menuTree() {
     const QString companion = QCoreApplication::applicationDirPath() + QStringLiteral("/MatEdit");
     QVERIFY(QFile::copy(QStringLiteral("/bin/true"), companion));
     {
-        TMainForm withCompanion;
+        TMainForm withCompanion(workspace);
         QStringList items;
         for (QAction* a : child<QMenu>(&withCompanion, "Databaze")->actions())
             items << a->text();
@@ -372,8 +377,9 @@ void TestShell::buttonGlyphs() {
     // Every button the windows give a picture has one of the set, in two
     // states (grey while disabled), and its caption stays whole beside it.
     RecordingUi ui;
-    TProtlDopr forward;
-    TProtlZpet backward;
+    Workspace workspace;
+    TProtlDopr forward(workspace);
+    TProtlZpet backward(workspace);
     TIniData settings;
     TPassword password;
     TAboutBox about(SystemFacts{});

@@ -3,7 +3,8 @@
 #include "cli/Calculations.h"
 #include "db/ConnectionSettings.h"
 #include "domain/DataJson.h"
-#include "domain/UnitsProject.h"
+#include "domain/Project.h"
+#include "domain/Workspace.h"
 #include "support/FreezingProxy.h"
 #include "support/FullDisk.h"
 #include "support/TestDb.h"
@@ -508,8 +509,7 @@ void TestBatch::keptInTheHistoryOrder() {
     cli::MaterialDatabase db(m_dir->filePath("none.ini"), env);
     cli::BatchRunner kept(db, true);
     cli::BatchRunner none(db, false);
-    fwd::ForwardUnit forward;
-    bwd::BackwardUnit backward;
+    Workspace units;
     QRandomGenerator random(7);
     QByteArray answers;
     for (int i = 0; i < 240; ++i) {
@@ -521,22 +521,27 @@ void TestBatch::keptInTheHistoryOrder() {
         const QByteArray line = lineFor(with(isForward ? Forward : Backward, {"--yes", "!"}), material);
         for (cli::BatchRunner* r : {&kept, &none})
             r->answer(std::string_view(line.constData(), size_t(line.size())), answers);
-        const Data d = dataFromJson(material, QStringLiteral("m"));
-        if (isForward)
-            forward.addCalculation(
-                cli::forwardCalculation(d, EquationKind::Polytropa, fwd::DieType::WithoutCone,
+        // Each kept with its numbers and the material it was calculated with.
+        const auto d = std::make_shared<const Data>(dataFromJson(material, QStringLiteral("m")));
+        if (isForward) {
+            fwd::Calculation c =
+                cli::forwardCalculation(*d, EquationKind::Polytropa, fwd::DieType::WithoutCone,
                                         fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "", "0,1"},
                                         true)
-                    .record);
-        else
-            backward.addCalculation(
-                cli::backwardCalculation(d, EquationKind::Polytropa, bwd::Inputs{"40", "30", "30", "40", "0,1", "0,05"},
-                                         true)
-                    .entry);
+                    ->calculation;
+            c.material = d;
+            units.forward().addCalculation(c);
+        } else {
+            bwd::Entry e = cli::backwardCalculation(*d, EquationKind::Polytropa,
+                                                    bwd::Inputs{"40", "30", "30", "40", "0,1", "0,05"}, true)
+                               ->entry;
+            e.material = d;
+            units.backward().addCalculation(e);
+        }
     }
     QCOMPARE(answers.count("\"exit\":0,"), 480);
-    QCOMPARE(kept.project(), project::projectOf(forward, backward));
-    QVERIFY(none.project().forward.isEmpty() && none.project().backward.isEmpty());
+    QCOMPARE(kept.project(units.units()), project::projectOf(units.units()));
+    QVERIFY(none.project(units.units()).isEmpty());
 }
 
 void TestBatch::projectBeyondAFileRefused() {
@@ -551,11 +556,13 @@ void TestBatch::projectBeyondAFileRefused() {
         answers.resize(0);
         runner.answer(std::string_view(line.constData(), size_t(line.size())), answers);
     }
-    QCOMPARE(runner.projectRefusal(), QString());
-    QCOMPARE(runner.project().forward.size(), project::MaxEntries);
+    const Workspace units;
+    QVERIFY(runner.keeping(units.units()));
+    QCOMPARE(runner.project(units.units()).of(u"forward").size(), project::MaxEntries);
     runner.answer(std::string_view(line.constData(), size_t(line.size())), answers);
-    QVERIFY(!runner.projectRefusal().isEmpty());
-    QVERIFY(runner.project().forward.isEmpty());
+    QCOMPARE(runner.keeping(units.units()).text(),
+             QStringLiteral("Soubor výpočtů pojme nejvýše 50 000 dopředných a 50 000 zpětných výpočtů."));
+    QVERIFY(runner.project(units.units()).isEmpty());
 }
 
 void TestBatch::reconnects() {

@@ -1,6 +1,7 @@
 #include "cli/CalcCli.h"
 #include "domain/DataJson.h"
 #include "domain/Project.h"
+#include "domain/Workspace.h"
 #include "output/ChartWorkbook.h"
 #include "output/Protocol.h"
 #include "output/WordDocument.h"
@@ -838,18 +839,27 @@ void TestCli::projectOutputsAsCalculated() {
         run(backwardArgs(file, {"40", "30", "30", "40"}) +
             QStringList{"--text", m_dir->filePath("b.txt"), "--summary-text", m_dir->filePath("s.txt")});
     QCOMPARE(b.code, 0);
+    // A file of the first version: the texts alone.
+    const Workspace workspace;
     project::Project p;
-    fwd::Souhrn fr;
+    fwd::Calculation fc;
     for (size_t i = 0; i < fwd::FieldCount; ++i)
-        fr.f[i] = f.json()["record"][QLatin1String(fwd::fieldNames()[i])].toString();
-    p.forward = {fr};
+        fc.record.f[i] = f.json()["record"][QLatin1String(fwd::fieldNames()[i])].toString();
+    p.at(QStringLiteral("forward")) = {fwd::ForwardUnit::erased(fc)};
     bwd::Entry e;
     for (size_t i = 0; i < bwd::FieldCount; ++i)
         e.record.f[i] = b.json()["record"][QLatin1String(bwd::fieldNames()[i])].toString();
     for (size_t i = 0; i < bwd::SummaryFieldCount; ++i)
         e.row.f[i] = b.json()["summaryRow"][QLatin1String(bwd::summaryFieldNames()[i])].toString();
-    p.backward = {e};
-    const QString path = writeFile(QStringLiteral("v.prolis"), project::projectJson(p));
+    p.at(QStringLiteral("backward")) = {bwd::BackwardUnit::erased(e)};
+    QJsonObject first = QJsonDocument::fromJson(project::projectJson(p, workspace.units())).object();
+    QJsonArray forward, backward;
+    for (const QJsonValue& c : first["processes"].toObject()["forward"].toArray())
+        forward << c["record"];
+    for (const QJsonValue& c : first["processes"].toObject()["backward"].toArray())
+        backward << QJsonObject{{"record", c["record"]}, {"row", c["row"]}};
+    first = QJsonObject{{"format", "prolis-project"}, {"version", 1}, {"forward", forward}, {"backward", backward}};
+    const QString path = writeFile(QStringLiteral("v.prolis"), QJsonDocument(first).toJson());
     const Result listed = run({"project", path});
     QCOMPARE(listed.code, 0);
     QCOMPARE(listed.json()["forward"][0]["entry"].toInt(), 1);
@@ -896,11 +906,17 @@ void TestCli::batchWritesAProject() {
     const QString path = m_dir->filePath("batch.prolis");
     const Result r = run({"batch", "--input", input, "--project", path, "-o", m_dir->filePath("out.jsonl")});
     QCOMPARE(r.code, 0);
-    const project::ReadProject p = project::readProject(readFile(path), path);
-    QVERIFY2(p.project, qPrintable(p.refusal));
-    QCOMPARE(p.project->forward.size(), 2);
-    QCOMPARE(p.project->backward.size(), 1);
-    QCOMPARE(p.project->forward[0][fwd::Field::Teplota].left(2), QStringLiteral("20"));
+    const Workspace workspace;
+    const Outcome<project::Project> p = project::readProject(readFile(path), path, workspace.units());
+    QVERIFY2(p, qPrintable(p.text()));
+    QCOMPARE(p->of(u"forward").size(), 2);
+    QCOMPARE(p->of(u"backward").size(), 1);
+    const fwd::Calculation first = fwd::ForwardUnit::typed(p->of(u"forward")[0]);
+    QCOMPARE(first.record[fwd::Field::Teplota].left(2), QStringLiteral("20"));
+    // Each with its numbers and the material it was calculated with.
+    QVERIFY(first.numbers[fwd::Number::Fmax]);
+    QVERIFY(first.material && first.material->teplo == 20);
+    QCOMPARE(fwd::ForwardUnit::typed(p->of(u"forward")[1]).material->teplo, 300);
     const QString file = writeFile(QStringLiteral("w.json"), WorkedMaterial);
     QCOMPARE(run(forwardArgs(file, "1", "90", "0,1") + QStringList{"--text", m_dir->filePath("f.txt")}).code,
              0);

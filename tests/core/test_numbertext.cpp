@@ -195,12 +195,14 @@ void TestNumberText::integers() {
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, value);
-    int v = 0;
-    QCOMPARE(tryTextToInt(text, v), valid);
-    if (valid)
-        QCOMPARE(v, value);
-    else
+    const Outcome<int> v = integerFromText(text);
+    QCOMPARE(v.ok(), valid);
+    if (valid) {
+        QCOMPARE(*v, value);
+    } else {
+        QCOMPARE(v.text(), QStringLiteral("'%1' is not a valid integer value").arg(text));
         QVERIFY_THROWS_EXCEPTION(ConvertError, textToInt(text));
+    }
 }
 
 void TestNumberText::jsonNumbers_data() {

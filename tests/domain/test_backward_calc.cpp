@@ -3,6 +3,7 @@
 #include "domain/BackwardUnit.h"
 #include "support/ErrorOf.h"
 #include "support/Materials.h"
+#include "support/Records.h"
 
 #include <QtTest>
 #include <cmath>
@@ -80,6 +81,10 @@ void TestBackwardCalc::workedExample() {
     QCOMPARE(e.row.f,
              (std::array<QString, SummaryFieldCount>{"Ocel", "20", "628,85", "703,32", "0,1573", "0,3078",
                                                      "11604,7", "668,88", "1548,63", "1094,66"}));
+    // And the numbers beside the texts, unrounded: what a later check reads.
+    QCOMPARE(test::numbersAgainstTexts(fieldNames(), e.record.f, numberNames(), e.numbers.v), QString());
+    QCOMPARE(e.numbers[Number::Equation], std::optional<double>(0));
+    QCOMPARE(*e.numbers[Number::Fi2], s.phi2);
 }
 
 void TestBackwardCalc::factorOneAndThreeQuarters() {

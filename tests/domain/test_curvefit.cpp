@@ -22,6 +22,13 @@ QList<Point> sampled(const std::function<double(double)>& f, double from, double
 bool near(double value, double expected, double relative = 1e-9) {
     return std::fabs(value - expected) <= relative * std::max(1.0, std::fabs(expected));
 }
+
+// Every fit of points that can be fitted (at least two).
+Fits fitted(const QList<Point>& points, const Options& options) {
+    const Outcome<Fits> r = fitAll(points, options);
+    if (!r) qFatal("not fitted: %s", qPrintable(r.text()));
+    return *r;
+}
 } // namespace
 
 class TestCurveFit : public QObject {
@@ -66,12 +73,12 @@ void TestCurveFit::files_data() {
 
 void TestCurveFit::files() {
     QFETCH(QByteArray, file);
-    const ReadPoints r = readPoints(file);
-    QCOMPARE(r.refusal, QString());
-    QCOMPARE(r.points.size(), 3);
-    QCOMPARE(r.points[0].phi, 0.1);
-    QCOMPARE(r.points[1].sigma, 700.0);
-    QCOMPARE(r.points[2].phi, 0.3);
+    const Outcome<QList<Point>> r = readPoints(file);
+    QCOMPARE(r.text(), QString());
+    QCOMPARE(r->size(), 3);
+    QCOMPARE(r->at(0).phi, 0.1);
+    QCOMPARE(r->at(1).sigma, 700.0);
+    QCOMPARE(r->at(2).phi, 0.3);
 }
 
 void TestCurveFit::refusals_data() {
@@ -126,7 +133,7 @@ void TestCurveFit::refusals_data() {
 void TestCurveFit::refusals() {
     QFETCH(QByteArray, file);
     QFETCH(QString, refusal);
-    QCOMPARE(readPoints(file).refusal, refusal);
+    QCOMPARE(readPoints(file).text(), refusal);
 }
 
 void TestCurveFit::exactPolytropa_data() {
@@ -147,7 +154,7 @@ void TestCurveFit::exactPolytropa() {
     QFETCH(double, from);
     QFETCH(double, to);
     const QList<Point> points = sampled([&](double x) { return a * std::pow(x, b) + c; }, from, to, 60);
-    const Fits r = fitAll(points, {});
+    const Fits r = fitted(points, {});
     const Data d = r.constants();
     QVERIFY2(near(d.pol_a, a, 1e-7) && near(d.pol_b, b, 1e-7) && near(d.pol_c, c, 1e-6),
              qPrintable(QStringLiteral("%1 %2 %3")
@@ -166,7 +173,7 @@ void TestCurveFit::exactPolytropa() {
     // c = 0 when asked for.
     Options zero;
     zero.polytropaC = false;
-    QCOMPARE(fitAll(points, zero).constants().pol_c, 0.0);
+    QCOMPARE(fitted(points, zero).constants().pol_c, 0.0);
 }
 
 void TestCurveFit::exactPolynomials() {
@@ -178,18 +185,18 @@ void TestCurveFit::exactPolynomials() {
             s += c[i] * std::pow(x, static_cast<double>(i));
         return s;
     };
-    const Fits r3 = fitAll(sampled([&](double x) { return poly(p3, x); }, 0.01, 1.5, 40), {});
+    const Fits r3 = fitted(sampled([&](double x) { return poly(p3, x); }, 0.01, 1.5, 40), {});
     for (size_t i = 0; i < 4; ++i)
         QVERIFY2(near(r3.constants().pn3[i], p3[i], 1e-9),
                  qPrintable(QString::number(r3.constants().pn3[i], 'g', 17)));
     const Quality& q3 = r3.of(FitKind::Polynom3).quality;
     QVERIFY(q3.r2 > 1 - 1e-12 && q3.maxDeviation < 1e-8);
-    const Fits r5 = fitAll(sampled([&](double x) { return poly(p5, x); }, 0.01, 1.5, 40), {});
+    const Fits r5 = fitted(sampled([&](double x) { return poly(p5, x); }, 0.01, 1.5, 40), {});
     for (size_t i = 0; i < 6; ++i)
         QVERIFY2(near(r5.constants().pn5[i], p5[i], 1e-8),
                  qPrintable(QString::number(r5.constants().pn5[i], 'g', 17)));
     // Too few points for an equation: not fitted, with the reason; the others are.
-    const Fits few = fitAll(sampled([&](double x) { return poly(p3, x); }, 0.1, 1, 5), {});
+    const Fits few = fitted(sampled([&](double x) { return poly(p3, x); }, 0.1, 1, 5), {});
     QVERIFY(few.of(FitKind::Polynom3).made());
     QCOMPARE(few.of(FitKind::Polynom5).status, FitStatus::TooFewPoints);
     QCOMPARE(few.of(FitKind::Polynom5).reason, QStringLiteral("potřebuje alespoň 6 bodů, křivka má jen 5."));
@@ -205,7 +212,7 @@ void TestCurveFit::exactRational() {
             s += f[i] * std::pow(x, static_cast<double>(i));
         return s;
     };
-    const Fits r = fitAll(sampled(curve, 0.02, 1.2, 50), {});
+    const Fits r = fitted(sampled(curve, 0.02, 1.2, 50), {});
     for (size_t i = 0; i < 6; ++i)
         QVERIFY2(near(r.constants().rlff[i], f[i], 1e-8),
                  qPrintable(QString::number(r.constants().rlff[i], 'g', 17)));
@@ -215,7 +222,7 @@ void TestCurveFit::exactRational() {
     Options linearD;
     linearD.dDegree = 1;
     linearD.fDegree = 2;
-    const Fits rd = fitAll(
+    const Fits rd = fitted(
         sampled([](double x) { return 500 * (1 + x) / std::pow(1 + 0.3 * x, 2); }, 0.02, 1.2, 50), linearD);
     QVERIFY(rd.of(FitKind::Racionalni).made());
     for (int k = 1; k <= 100; ++k) {
@@ -228,7 +235,7 @@ void TestCurveFit::exactRational() {
 
 void TestCurveFit::workLaws() {
     // The polynomial work law against the integral of a Hollomon curve.
-    const Fits r = fitAll(sampled([](double x) { return 800 * std::pow(x, 0.2); }, 0.02, 1.4, 100), {});
+    const Fits r = fitted(sampled([](double x) { return 800 * std::pow(x, 0.2); }, 0.02, 1.4, 100), {});
     const Fit& w = r.of(FitKind::WorkPolynom);
     QVERIFY(w.made());
     QCOMPARE(w.unit(), QStringLiteral("J/mm^3"));
@@ -247,7 +254,7 @@ void TestCurveFit::noisyCurve() {
     QList<Point> points = sampled([](double x) { return 800 * std::pow(x, 0.2); }, 0.05, 1.4, 200);
     for (qsizetype i = 0; i < points.size(); ++i)
         points[i].sigma += ((i * 7919) % 11 - 5) * 0.8;
-    const Fits r = fitAll(points, {});
+    const Fits r = fitted(points, {});
     QVERIFY(near(r.constants().pol_a, 800, 5e-3) && near(r.constants().pol_b, 0.2, 2e-2));
     const Quality& q = r.of(FitKind::Polytropa).quality;
     QVERIFY(q.r2 > 0.99 && q.r2 < 1);
@@ -315,8 +322,7 @@ void TestCurveFit::laboratoryCurves() {
     QFETCH(QList<Point>, points);
     QFETCH(QString, made);
     QFETCH(QString, polytropaReason);
-    const Fits r = fitAll(points, {});
-    QCOMPARE(r.refusal, QString());
+    const Fits r = fitted(points, {});
     QString got;
     const QString letters = QStringLiteral("P35RW");
     for (int i = 0; i < r.fits.size(); ++i) {
@@ -347,7 +353,7 @@ void TestCurveFit::yieldDrop() {
     // and every measured work is positive.
     const QList<Point> points{{0.01, 300}, {0.011, 250}, {0.1, 500}, {0.2, 560},
                               {0.4, 620},  {0.8, 690},   {1.2, 730}};
-    const Fits r = fitAll(points, {});
+    const Fits r = fitted(points, {});
     const Fit& p = r.of(FitKind::Polytropa);
     QVERIFY(p.made());
     const Data d = r.constants();
@@ -369,7 +375,7 @@ void TestCurveFit::flatCurve() {
     QList<Point> points;
     for (int i = 1; i <= 6; ++i)
         points.append({0.2 * i, 500});
-    const Fits r = fitAll(points, {});
+    const Fits r = fitted(points, {});
     for (FitKind k : {FitKind::Polynom3, FitKind::Polynom5, FitKind::Racionalni}) {
         QVERIFY(r.of(k).made());
         QCOMPARE(r.of(k).quality.r2, 1.0);
@@ -391,7 +397,7 @@ void TestCurveFit::exponentAtItsLowestBound() {
     Options noC;
     noC.polytropaC = false;
     for (const Options& o : {Options{}, noC}) {
-        const Fits r = fitAll(points, o);
+        const Fits r = fitted(points, o);
         const Fit& p = r.of(FitKind::Polytropa);
         QVERIFY2(p.made(), qPrintable(p.reason));
         const Data d = r.constants();
@@ -402,7 +408,7 @@ void TestCurveFit::exponentAtItsLowestBound() {
     QList<Point> noisy;
     for (int i = 1; i <= 30; ++i)
         noisy.append({0.04 * i, 500 + ((i * 37) % 7 - 3) * 0.5});
-    QVERIFY(!fitAll(noisy, {}).of(FitKind::Polytropa).made());
+    QVERIFY(!fitted(noisy, {}).of(FitKind::Polytropa).made());
 }
 
 void TestCurveFit::notConverged() {

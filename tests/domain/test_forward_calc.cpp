@@ -4,6 +4,7 @@
 #include "domain/ForwardCalc.h"
 #include "support/ErrorOf.h"
 #include "support/Materials.h"
+#include "support/Records.h"
 
 #include <QtTest>
 
@@ -36,12 +37,7 @@ Inputs geometry(const QString& d0, const QString& h0, const QString& d2, const Q
 }
 
 Data material() {
-    Data d = test::workedMaterial();
-    d.rm = 600;
-    d.a5 = 20;
-    d.z = 50;
-    d.fistr = 0.8;
-    return d;
+    return test::fullRecord();
 }
 
 } // namespace
@@ -61,12 +57,15 @@ private slots:
     void validity_data();
     void validity();
     void recordFields();
+    void numbersBesideTexts_data();
+    void numbersBesideTexts();
     void historyLines();
 };
 
 void TestForwardCalc::withoutConeVector() {
-    Souhrn r;
-    calculateWithoutCone(r, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
+    Calculation c;
+    const Souhrn& r = c.record;
+    calculateWithoutCone(c, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
     const QList<QPair<Field, QString>> expected{{SigmaRo2, "1960,00 MPa"},
                                                 {SigmaFi2, "2310,00 MPa"},
                                                 {TauRoFi2min, "175,00 MPa"},
@@ -95,8 +94,9 @@ void TestForwardCalc::withoutConeVector() {
 }
 
 void TestForwardCalc::withConeVector() {
-    Souhrn r;
-    calculateWithCone(r, FixedModel{}, EquationKind::Polytropa, vectorInputs("60", "0,1"));
+    Calculation c;
+    const Souhrn& r = c.record;
+    calculateWithCone(c, FixedModel{}, EquationKind::Polytropa, vectorInputs("60", "0,1"));
     const QList<QPair<Field, QString>> expected{{SigmaRo2, "1204,68 MPa"}, {SigmaFi2, "1804,68 MPa"},
                                                 {TauRoFi2, "180,47 MPa"},  {SigmaRo3, "80,00 MPa"},
                                                 {SigmaFi3, "880,00 MPa"},  {TauRoFi3, "88,00 MPa"},
@@ -112,9 +112,10 @@ void TestForwardCalc::withConeVector() {
 }
 
 void TestForwardCalc::coneAt90MatchesWithoutCone() {
-    Souhrn cone, plain;
-    calculateWithCone(cone, FixedModel{}, EquationKind::Polytropa, vectorInputs("90", "0,5"));
-    calculateWithoutCone(plain, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
+    Calculation coneCalculation, plainCalculation;
+    const Souhrn &cone = coneCalculation.record, &plain = plainCalculation.record;
+    calculateWithCone(coneCalculation, FixedModel{}, EquationKind::Polytropa, vectorInputs("90", "0,5"));
+    calculateWithoutCone(plainCalculation, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
     QCOMPARE(cone[SigmaRo2], plain[SigmaRo2]);
     QCOMPARE(cone[SigmaRo2], QStringLiteral("1960,00 MPa"));
     QVERIFY(cone[SigmaFi2] != plain[SigmaFi2]); // sigma_ps instead of Rp
@@ -122,18 +123,20 @@ void TestForwardCalc::coneAt90MatchesWithoutCone() {
 }
 
 void TestForwardCalc::f2ChangesNothingWithoutCone() {
-    Souhrn a, b;
+    Calculation a, b;
     calculateWithoutCone(a, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
     calculateWithoutCone(b, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,9"));
-    b[f2] = a[f2];
+    b.record[f2] = a.record[f2];
+    b.numbers[Number::f2] = a.numbers[Number::f2];
     QCOMPARE(a, b);
 }
 
 void TestForwardCalc::zeroFrictionInContainer() {
     Inputs in = vectorInputs(QString(), "0,5");
     in.f1 = QStringLiteral("0,0");
-    Souhrn r;
-    calculateWithoutCone(r, FixedModel{}, EquationKind::Polytropa, in);
+    Calculation c;
+    const Souhrn& r = c.record;
+    calculateWithoutCone(c, FixedModel{}, EquationKind::Polytropa, in);
     QCOMPARE(r[SigmaZ1max], r[SigmaRo2]);
     QCOMPARE(r[TauRZ1max], QStringLiteral("0,00 MPa"));
     QCOMPARE(r[TauRZ2], QStringLiteral("0,00 MPa"));
@@ -253,11 +256,36 @@ void TestForwardCalc::validity() {
     QCOMPARE(v.rows[0].refusal, QStringLiteral("Zadejte nové hodnoty h0 D0"));
 }
 
+// A calculation keeps the numbers its texts round: the inputs, the ratios,
+// every stress and the force; none where the die's calculation has none.
+void TestForwardCalc::numbersBesideTexts_data() {
+    QTest::addColumn<int>("equation");
+    QTest::addColumn<int>("die");
+    QTest::addColumn<Inputs>("in");
+    QTest::newRow("cone") << 0 << 0 << Inputs{"30", "100", "40", "40", "20", "50", "5", "60", "0,1", "0,1", "0,1"};
+    QTest::newRow("without cone, polynom 3")
+        << 1 << 1 << Inputs{"30", "100", "40,0", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"};
+    QTest::newRow("cone at 90°, polynom 3") << 1 << 0 << Inputs{"30", "100", "40", "40", "20", "50", "5", "90", "0,1", "0,1", "0,1"};
+}
+
+void TestForwardCalc::numbersBesideTexts() {
+    QFETCH(int, equation);
+    QFETCH(int, die);
+    QFETCH(Inputs, in);
+    const Data m = test::withPolynom3(material());
+    const Calculation c = calculate(m, DataModel(m), EquationKind(equation), DieType(die), in,
+                                    validityRatios(in, m.fimax));
+    QCOMPARE(test::numbersAgainstTexts(fieldNames(), c.record.f, numberNames(), c.numbers.v), QString());
+    QCOMPARE(c.numbers[Number::Equation], std::optional<double>(equation));
+    QCOMPARE(c.numbers[Number::Die], std::optional<double>(die));
+    QVERIFY(!c.material); // the caller keeps it with the calculation
+}
+
 void TestForwardCalc::recordFields() {
     const Data m = material();
     const Inputs in{"30", "100", "40,0", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"};
     const Validity v = validityRatios(in, m.fimax);
-    const Souhrn r = calculate(m, DataModel(m), EquationKind::Polynom3, DieType::WithoutCone, in, v);
+    const Souhrn r = calculate(m, DataModel(m), EquationKind::Polynom3, DieType::WithoutCone, in, v).record;
     QCOMPARE(r[Ocel], QStringLiteral("C45"));
     QCOMPARE(r[Rm], QStringLiteral("600"));
     QCOMPARE(r[FiMax], QStringLiteral("1,4"));

@@ -1,6 +1,8 @@
-// The journal of a running Prolis: kept whole, offered back only when its
-// program is gone, set aside keeping the last five, a failing write told once.
+// The journal of a running Prolis: kept whole after every change of a
+// history whoever made it, offered back only when its program is gone, set
+// aside keeping the last five, a run of failing writes told once.
 #include "domain/Journal.h"
+#include "support/Materials.h"
 #include "support/Records.h"
 
 #include <QDir>
@@ -15,12 +17,29 @@ using namespace prolis;
 using namespace prolis::journal;
 
 namespace {
-project::Project sample(const QString& steel) {
-    project::Project p;
+const QList<proc::Unit*>& units() {
+    static const Workspace w;
+    return w.units();
+}
+
+fwd::Souhrn record(const QString& steel, const QString& temperature = QStringLiteral("20")) {
     fwd::Souhrn r = test::forwardRecord(QStringLiteral("forward-cone"));
     r[fwd::Field::Ocel] = steel;
-    p.forward = {r};
+    r[fwd::Field::Teplota] = temperature;
+    return r;
+}
+
+project::Project sample(const QString& steel) {
+    project::Project p;
+    p.at(QStringLiteral("forward")) = {test::forwardCalculation(record(steel))};
+    p.at(QStringLiteral("backward"));
     return p;
+}
+
+project::Project readBack(const QString& path) {
+    const Outcome<project::Project> p = project::readProjectFile(path, units());
+    if (!p) qWarning() << p.text();
+    return p.valueOr({});
 }
 
 // Another Prolis: writes its journal, then either ends without closing it
@@ -29,7 +48,7 @@ pid_t otherProlis(const QString& folder, bool keepRunning) {
     const pid_t pid = fork();
     if (pid == 0) {
         Journal j(folder);
-        j.write(sample(QStringLiteral("C45 z jiného běhu")));
+        static_cast<void>(j.write(sample(QStringLiteral("C45 z jiného běhu")), units()));
         if (keepRunning)
             for (;;)
                 pause();
@@ -49,7 +68,9 @@ private slots:
     void claimedNotOfferedTwice();
     void sameProcessNumberNotOverwritten();
     void fiveSetAside();
-    void failingWriteToldOnce();
+    void keptWhoeverChangesAHistory();
+    void failingWritesToldOncePerRun();
+    void keeperLeavesWithItsWorkspace();
 };
 
 void TestJournal::stateFolder_data() {
@@ -77,12 +98,10 @@ void TestJournal::crashedRunOffered() {
     const pid_t pid = otherProlis(dir.path(), false);
     waitpid(pid, nullptr, 0);
     Journal mine(dir.path());
-    QCOMPARE(mine.write(sample(QStringLiteral("můj"))), QString());
+    QVERIFY(mine.write(sample(QStringLiteral("můj")), units()));
     const QStringList orphans = mine.orphans();
     QCOMPARE(orphans, QStringList{QStringLiteral("%1/journal-%2.prolis").arg(dir.path()).arg(pid)});
-    const project::ReadProject taken = project::readProjectFile(orphans.first());
-    QVERIFY2(taken.project, qPrintable(taken.refusal));
-    QCOMPARE(*taken.project, sample(QStringLiteral("C45 z jiného běhu")));
+    QCOMPARE(readBack(orphans.first()), sample(QStringLiteral("C45 z jiného běhu")));
     // Claimed until decided: asked again, the same one.
     QCOMPARE(mine.orphans(), orphans);
     mine.adopt(orphans.first());
@@ -129,14 +148,14 @@ void TestJournal::sameProcessNumberNotOverwritten() {
     const QString own = dir.filePath(QStringLiteral("journal-%1.prolis").arg(QCoreApplication::applicationPid()));
     QFile f(own);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(project::projectJson(sample(QStringLiteral("stejné číslo"))));
+    f.write(project::projectJson(sample(QStringLiteral("stejné číslo")), units()));
     f.close();
     Journal mine(dir.path());
-    QCOMPARE(mine.write(sample(QStringLiteral("můj"))), QString());
+    QVERIFY(mine.write(sample(QStringLiteral("můj")), units()));
     const QStringList orphans = mine.orphans();
     QCOMPARE(orphans.size(), 1);
-    QCOMPARE(*project::readProjectFile(orphans.first()).project, sample(QStringLiteral("stejné číslo")));
-    QCOMPARE(*project::readProjectFile(mine.path()).project, sample(QStringLiteral("můj")));
+    QCOMPARE(readBack(orphans.first()), sample(QStringLiteral("stejné číslo")));
+    QCOMPARE(readBack(mine.path()), sample(QStringLiteral("můj")));
 }
 
 void TestJournal::fiveSetAside() {
@@ -146,7 +165,7 @@ void TestJournal::fiveSetAside() {
         const QString orphan = dir.filePath(QStringLiteral("journal-%1.prolis").arg(900000 + i));
         QFile f(orphan);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(project::projectJson(sample(QString::number(i))));
+        f.write(project::projectJson(sample(QString::number(i)), units()));
         f.flush();
         QVERIFY(
             f.setFileTime(QDateTime(QDate(2026, 12, 1 + i), QTime(8, 0)), QFileDevice::FileModificationTime));
@@ -160,17 +179,80 @@ void TestJournal::fiveSetAside() {
     QVERIFY(mine.orphans().isEmpty());
 }
 
-void TestJournal::failingWriteToldOnce() {
+// Every change of a history reaches the journal, made by a window or not:
+// a calculation added, one deleted, the histories replaced.
+void TestJournal::keptWhoeverChangesAHistory() {
     QTemporaryDir dir;
+    Workspace ws;
     Journal mine(dir.path());
+    Keeper keeper(ws, mine);
+    QCOMPARE(ws.keeper(), &keeper);
+    const auto kept = [&] {
+        const WorkspaceKeeper::Settled s = ws.settle();
+        return s.last && s.tell.isEmpty() && readBack(mine.path()) == project::projectOf(ws.units());
+    };
+    const auto material = std::make_shared<const Data>(test::workedMaterial());
+    ws.forward().addCalculation({record(QStringLiteral("a"), QStringLiteral("200")), {}, material});
+    QVERIFY(kept());
+    ws.forward().addCalculation({record(QStringLiteral("b"), QStringLiteral("20")), {}, material});
+    ws.backward().addCalculation({test::backwardRecord(), test::summaryRows().first(), {}, {}});
+    QVERIFY(kept());
+    QCOMPARE(readBack(mine.path()).of(u"forward").size(), 2);
+    ws.forward().removeCalculation(0);
+    QVERIFY(kept());
+    project::restore(sample(QStringLiteral("obnovený")), ws.units());
+    QVERIFY(kept());
+    QCOMPARE(readBack(mine.path()), sample(QStringLiteral("obnovený")));
+}
+
+// The first failure of a run of failing writes is told, the next ones are
+// not; a write that succeeds again ends the run, so the next failure is told.
+void TestJournal::failingWritesToldOncePerRun() {
+    QTemporaryDir dir;
+    Workspace ws;
+    Journal mine(dir.path());
+    Keeper keeper(ws, mine);
+    const auto change = [&](const QString& steel) {
+        ws.forward().addCalculation({record(steel), {}, {}});
+        return ws.settle();
+    };
     QVERIFY(QDir().mkdir(mine.path())); // the journal's place taken: no file can be written there
-    const QString first = mine.write(sample(QStringLiteral("a")));
-    QVERIFY2(first.startsWith(QStringLiteral("Výpočty nelze průběžně ukládat: ") + mine.path()),
-             qPrintable(first));
-    QCOMPARE(mine.write(sample(QStringLiteral("b"))), QString());
+    const WorkspaceKeeper::Settled first = change(QStringLiteral("a"));
+    QVERIFY(!first.last);
+    QVERIFY2(first.tell.startsWith(QStringLiteral("Výpočty nelze průběžně ukládat: ") + mine.path() + ": "),
+             qPrintable(first.tell));
+    QCOMPARE(first.tell, first.last.text());
+    const WorkspaceKeeper::Settled second = change(QStringLiteral("b"));
+    QVERIFY(!second.last);
+    QCOMPARE(second.tell, QString());
     QVERIFY(QDir().rmdir(mine.path()));
-    QCOMPARE(mine.write(sample(QStringLiteral("c"))), QString());
-    QVERIFY(QFile::exists(mine.path()));
+    const WorkspaceKeeper::Settled recovered = change(QStringLiteral("c"));
+    QVERIFY(recovered.last);
+    QCOMPARE(recovered.tell, QString());
+    QCOMPARE(readBack(mine.path()).of(u"forward").size(), 3);
+    QVERIFY(QFile::remove(mine.path()) && QDir().mkdir(mine.path()));
+    const WorkspaceKeeper::Settled again = change(QStringLiteral("d"));
+    QVERIFY(!again.last);
+    QCOMPARE(again.tell, first.tell);
+    // Told once: asked again, nothing more to tell.
+    QCOMPARE(ws.settle().tell, QString());
+    QVERIFY(QDir().rmdir(mine.path()));
+}
+
+// A keeper that ends leaves the workspace: a change after it is not kept.
+void TestJournal::keeperLeavesWithItsWorkspace() {
+    QTemporaryDir dir;
+    Workspace ws;
+    Journal mine(dir.path());
+    {
+        Keeper keeper(ws, mine);
+        ws.forward().addCalculation({record(QStringLiteral("a")), {}, {}});
+    } // the write under way is waited for
+    QCOMPARE(ws.keeper(), nullptr);
+    QCOMPARE(readBack(mine.path()).of(u"forward").size(), 1);
+    ws.forward().addCalculation({record(QStringLiteral("b")), {}, {}});
+    QVERIFY(ws.settle().last);
+    QCOMPARE(readBack(mine.path()).of(u"forward").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -15,6 +15,10 @@ using namespace prolis;
 using namespace prolis::edit;
 
 namespace {
+// The lines of a refusal (none: done).
+QStringList linesOf(const Checked& c) {
+    return c ? QStringList() : c.text().split(QLatin1Char('\r'));
+}
 
 // The database in memory: names compared exactly, as the real store does;
 // "similar" as the server's collation sees them (case, accents, trailing blanks).
@@ -62,7 +66,7 @@ public:
     }
     bool curves = true; // a database with the table of measured curves
     int save(const std::optional<Material>& loaded, const Material& edited) override {
-        const QStringList refused = refusals(edited);
+        const QStringList refused = linesOf(checkMaterial(edited));
         if (!refused.isEmpty()) throw SaveRefused(refused.join('\r'));
         int id = 0;
         if (loaded && loaded->id) {
@@ -122,7 +126,7 @@ QList<fit::Point> hollomon(double a) {
 QString describe(const MaterialSession& s) {
     QStringList parts;
     MaterialSession& m = const_cast<MaterialSession&>(s);
-    const int chosen = s.chosenRow();
+    const int chosen = s.chosenRow().valueOr(-1);
     for (int row = 0; row < s.temperatureCount(); ++row) {
         m.choose(row);
         parts << QStringLiteral("%1:%2%3:%4")
@@ -151,9 +155,9 @@ QString play(MemoryRepository& repo, MaterialSession& s, const QStringList& acti
         } else if (verb == u"new") {
             s.newMaterial();
         } else if (verb == u"add") {
-            if (const QString r = s.addTemperature(arg.toInt(), false); !r.isEmpty()) said << r;
+            if (const Checked r = s.addTemperature(arg.toInt(), false); !r) said << r.text();
         } else if (verb == u"copytemp") {
-            if (const QString r = s.addTemperature(arg.toInt(), true); !r.isEmpty()) said << r;
+            if (const Checked r = s.addTemperature(arg.toInt(), true); !r) said << r.text();
         } else if (verb == u"choose") {
             s.choose(arg.toInt());
         } else if (verb == u"curve") {
@@ -166,7 +170,7 @@ QString play(MemoryRepository& repo, MaterialSession& s, const QStringList& acti
         } else if (verb == u"twopoints") {
             s.setCurve({{0.1, 700}, {0.5, 500}}, ClipboardSource);
         } else if (verb == u"fit") {
-            if (const QString r = s.fitCurve(); !r.isEmpty()) said << r;
+            if (const Checked r = s.fitCurve(); !r) said << r.text();
         } else if (verb == u"take") {
             s.takeTickedFits();
         } else if (verb == u"deletetemp") {
@@ -174,7 +178,7 @@ QString play(MemoryRepository& repo, MaterialSession& s, const QStringList& acti
         } else if (verb == u"type") {
             s.setField(arg.section(' ', 0, 0), arg.section(' ', 1));
         } else if (verb == u"save") {
-            const QStringList refused = s.saveRefusals();
+            const QStringList refused = linesOf(s.savable());
             if (!refused.isEmpty()) {
                 said << refused;
                 continue;
@@ -355,7 +359,7 @@ void TestMaterialSession::invalidFieldsBlockSave() {
     QVERIFY(!s.fieldValid(field));
     QCOMPARE(s.fieldText(field), text);
     QVERIFY(s.isModified());
-    const QStringList refused = s.saveRefusals();
+    const QStringList refused = linesOf(s.savable());
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused[0], QStringLiteral("Tato pole neobsahují platnou hodnotu: %1.").arg(named));
     // The typed text survives choosing another temperature and back.
@@ -365,7 +369,7 @@ void TestMaterialSession::invalidFieldsBlockSave() {
     s.removeChosenTemperature();
     s.addTemperature(20, false);
     s.setField(field, before);
-    QVERIFY(s.saveRefusals().isEmpty());
+    QVERIFY(linesOf(s.savable()).isEmpty());
     s.setField(field, text);
     s.setField(field, before);
     QVERIFY(s.fieldValid(field));
@@ -406,7 +410,7 @@ void TestMaterialSession::physicalChecks() {
     MaterialSession s(repo);
     s.open(1);
     play(repo, s, actions);
-    QCOMPARE(s.saveRefusals().join('|'), refused);
+    QCOMPARE(linesOf(s.savable()).join('|'), refused);
     QCOMPARE(s.saveWarnings().join('|'), warned);
 }
 
@@ -446,7 +450,7 @@ void TestMaterialSession::names_data() {
 void TestMaterialSession::names() {
     QFETCH(QString, name);
     QFETCH(QString, refusal);
-    QCOMPARE(nameProblem(name), refusal);
+    QCOMPARE(checkName(name).text(), refusal);
     // The same refusal on import: a file with such a name is not read in.
     if (name.back().isHighSurrogate()) return; // no UTF-8 file holds one
     // The name in the file as JSON escapes, so that it reaches the reader whole.
@@ -471,13 +475,13 @@ void TestMaterialSession::names() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(json);
         f.close();
-        const MaterialFile read = readMaterialFile(path);
+        const Outcome<Material> read = readMaterialFile(path);
         if (refusal.isEmpty()) {
-            QVERIFY2(read.material, qPrintable(read.refusal));
-            QCOMPARE(read.material->nazev, name);
+            QVERIFY2(read, qPrintable(read.text()));
+            QCOMPARE(read->nazev, name);
         } else {
-            QVERIFY2(!read.material, qPrintable(read.material->nazev.toUtf8().toHex()));
-            QVERIFY2(read.refusal.contains(refusal), qPrintable(read.refusal));
+            QVERIFY2(!read, read ? qPrintable(read->nazev.toUtf8().toHex()) : "");
+            QVERIFY2(read.text().contains(refusal), qPrintable(read.text()));
         }
     }
 }
@@ -496,7 +500,7 @@ void TestMaterialSession::takenFitsAreShortAndClose() {
         points.append({phi, 812.345678 * std::pow(phi, 0.1873) + 3.3 * std::sin(7 * phi)});
     }
     s.setCurve(points, QStringLiteral("krivka.txt"));
-    QCOMPARE(s.fitCurve(), QString());
+    QVERIFY(s.fitCurve());
     s.takeTickedFits();
     const Data& taken = *s.chosen();
     const Data full = s.fits()->constants();
@@ -529,7 +533,7 @@ void TestMaterialSession::importDeclinedChangesNothing() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(materialJson(stored("C45", {20}, 850)));
     f.close();
-    const MaterialSession::Import import = s.prepareImport(path);
+    const MaterialSession::Import import = s.prepareImport(path).value();
     QCOMPARE(import.replaces, std::optional<int>(1));
     QVERIFY(!s.isModified());
     QCOMPARE(s.currentId(), std::optional<int>(2));
@@ -537,12 +541,12 @@ void TestMaterialSession::importDeclinedChangesNothing() {
     QCOMPARE(s.currentId(), std::optional<int>(1));
     QCOMPARE(s.chosen()->pol_a, 850.0);
     QVERIFY(s.isModified());
-    QVERIFY(s.saveRefusals().isEmpty());
+    QVERIFY(linesOf(s.savable()).isEmpty());
     // A name that differs only in accents is another material, with a warning.
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(materialJson(stored(QStringLiteral("Č45"), {20}, 850)));
     f.close();
-    const MaterialSession::Import accented = s.prepareImport(path);
+    const MaterialSession::Import accented = s.prepareImport(path).value();
     QCOMPARE(accented.replaces, std::nullopt);
     QCOMPARE(accented.similar, QStringList{"C45"});
 }
@@ -573,13 +577,13 @@ void TestMaterialSession::importedTemperatureBeyondTheRecord() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(R"({"nazev": "Horká", "teplo": )" + teplo + R"(, "pol_a": 300, "fimax": 1})");
     f.close();
-    const MaterialSession::Import import = s.prepareImport(path);
+    const Outcome<MaterialSession::Import> import = s.prepareImport(path);
     if (refusal.isEmpty()) {
-        QVERIFY(import.material);
-        QCOMPARE(int(import.material->temperatures.first().teplo), teplo.toInt());
+        QVERIFY(import);
+        QCOMPARE(int(import->material.temperatures.first().teplo), teplo.toInt());
     } else {
-        QVERIFY(!import.material);
-        QVERIFY2(import.refusal.contains(path) && import.refusal.contains(refusal), qPrintable(import.refusal));
+        QVERIFY(!import);
+        QVERIFY2(import.text().contains(path) && import.text().contains(refusal), qPrintable(import.text()));
     }
 }
 
@@ -618,10 +622,10 @@ void TestMaterialSession::curveInMaterialFiles() {
         f.write(bytes);
     };
     write(materialJson(m));
-    const MaterialFile back = readMaterialFile(path);
-    QVERIFY2(back.material, qPrintable(back.refusal));
-    QCOMPARE(back.material->curves.value(300), measured);
-    QVERIFY(!back.material->curves.contains(20));
+    const Outcome<Material> back = readMaterialFile(path);
+    QVERIFY2(back, qPrintable(back.text()));
+    QCOMPARE(back->curves.value(300), measured);
+    QVERIFY(!back->curves.contains(20));
     // Prolis reads such a file as ever (the curve is the editor's).
     QCOMPARE(dataFromJson(R"({"nazev": "X", "teplo": 20, "pol_a": 800, "krivka": {"body": [[0.1, 1]]}})", path).pol_a,
              800.0);
@@ -629,21 +633,21 @@ void TestMaterialSession::curveInMaterialFiles() {
     const qsizetype second = edited.indexOf("\"teplo\": 300");
     edited.insert(second, "\"krivka\": " + curve + ", ");
     write(edited);
-    const MaterialFile read = readMaterialFile(path);
+    const Outcome<Material> read = readMaterialFile(path);
     if (refusal.isEmpty()) {
-        QVERIFY2(read.material, qPrintable(read.refusal));
-        QCOMPARE(read.material->curves.value(300).points.size(), 2);
+        QVERIFY2(read, qPrintable(read.text()));
+        QCOMPARE(read->curves.value(300).points.size(), 2);
     } else {
-        QVERIFY(!read.material);
-        QCOMPARE(read.refusal, QStringLiteral("%1: teplota 300 °C, klíč \"krivka\": %2").arg(path, refusal));
+        QVERIFY(!read);
+        QCOMPARE(read.text(), QStringLiteral("%1: teplota 300 °C, klíč \"krivka\": %2").arg(path, refusal));
     }
 }
 
 void TestMaterialSession::exportImportsBack() {
     // A material without temperatures cannot be written so that it reads
     // back: the export is refused with the reason.
-    QVERIFY(!exportRefusal(stored("Bez teplot", {}, 0)).isEmpty());
-    QVERIFY(exportRefusal(stored("C45", {20}, 800)).isEmpty());
+    QCOMPARE(exportable(stored("Bez teplot", {}, 0)).kind(), Refusal::Invalid);
+    QVERIFY(exportable(stored("C45", {20}, 800)));
 }
 
 void TestMaterialSession::manyRefusalsListedBriefly() {
@@ -656,7 +660,7 @@ void TestMaterialSession::manyRefusalsListedBriefly() {
         d.pol_a = 800;
         m.temperatures.append(d);
     }
-    const QStringList refused = refusals(m);
+    const QStringList refused = linesOf(checkMaterial(m));
     QCOMPARE(refused.size(), MaxListedRefusals + 1);
     QCOMPARE(refused.last(), QStringLiteral("… a %1 dalších.").arg(99000 - MaxListedRefusals));
 }

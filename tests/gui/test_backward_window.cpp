@@ -1,11 +1,12 @@
 #include "domain/BackwardUnit.h"
 #include "domain/Journal.h"
-#include "domain/UnitsProject.h"
+#include "domain/Journal.h"
+#include "domain/Project.h"
 #include "gui/U_ProtlZpet.h"
 #include "output/ChartWorkbook.h"
 #include "output/TextSave.h"
 #include "output/DocumentFiles.h"
-#include "output/Outputs.h"
+#include "support/Windows.h"
 #include "output/Protocol.h"
 #include "support/Materials.h"
 #include "support/RecordingUi.h"
@@ -25,27 +26,6 @@ using S = prolis::bwd::SummaryField;
 using prolis::test::RecordingUi;
 
 namespace {
-// Records each output with the temperature of its record, or the number of
-// summary rows; answers `result`.
-struct RecordingOutputs final : BackwardOutputs {
-    QStringList calls;
-    OutputResult result = OutputResult::Done;
-    OutputResult WriteTextProtocol(const Souhrn& r) override { return log("txt", r[Teplota]); }
-    OutputResult WriteWordDocument(const Souhrn& r) override { return log("doc", r[Teplota]); }
-    OutputResult PrintReport(const Souhrn& r) override { return log("print", r[Teplota]); }
-    OutputResult WriteSummaryText(const QList<SouhrnVysl>& rows) override { return summary("txt", rows); }
-    OutputResult WriteSummaryWord(const QList<SouhrnVysl>& rows) override { return summary("doc", rows); }
-    OutputResult PrintSummaryReport(const QList<SouhrnVysl>& rows) override { return summary("print", rows); }
-    OutputResult DrawChart(const QList<SouhrnVysl>& rows) override { return summary("chart", rows); }
-    OutputResult log(const char* what, const QString& which) {
-        calls << QLatin1String(what) + QLatin1Char(' ') + which;
-        return result;
-    }
-    OutputResult summary(const char* what, const QList<SouhrnVysl>& rows) {
-        return log(what, QStringLiteral("summary of %1").arg(rows.size()));
-    }
-};
-
 Data material(int temperature = 20) {
     return test::workedMaterial(temperature);
 }
@@ -72,12 +52,6 @@ void calculateAt(TProtlZpet& w, int temperature) {
     w.VypocetClick();
 }
 
-QStringList lines(TProtlZpet& w) {
-    QStringList l;
-    for (int i = 0; i < child<QListWidget>(&w, "ListBox1")->count(); ++i)
-        l << child<QListWidget>(&w, "ListBox1")->item(i)->text();
-    return l;
-}
 } // namespace
 
 class TestBackwardWindow : public QObject {
@@ -105,11 +79,12 @@ private slots:
     void keysAndEnter();
 
 private:
-    RecordingOutputs m_outputs;
+    test::RecordingOutputs m_outputs;
+    std::unique_ptr<Workspace> m_ws;
 };
 
 void TestBackwardWindow::init() {
-    backwardUnit() = BackwardUnit{};
+    m_ws = std::make_unique<Workspace>();
     m_outputs.calls.clear();
     m_outputs.result = OutputResult::Done;
 }
@@ -118,7 +93,7 @@ void TestBackwardWindow::cleanup() {}
 
 void TestBackwardWindow::sequenceWarnings() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     QCOMPARE(w.windowTitle(), QStringLiteral("Protlačování Zpětné"));
     w.VypocetClick();
     w.MaterialChosen(material());
@@ -132,12 +107,12 @@ void TestBackwardWindow::sequenceWarnings() {
     for (const auto& m : ui.messages)
         QCOMPARE(m.kind, MsgKind::Warning);
     QVERIFY(child<QLineEdit>(&w, "Edit7")->text().isEmpty());
-    QVERIFY(backwardUnit().history.isEmpty());
+    QVERIFY(m_ws->backward().history.isEmpty());
 }
 
 void TestBackwardWindow::workedExampleInWindow() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     calculateAt(w, 20);
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(child<QLineEdit>(&w, "Edit7")->text(), QStringLiteral("0,075"));
@@ -146,19 +121,19 @@ void TestBackwardWindow::workedExampleInWindow() {
     QCOMPARE(child<QLabel>(&w, "Label23")->text(), QStringLiteral("0,300"));
     QCOMPARE(child<QLabel>(&w, "Label24")->text(), QStringLiteral("0,525"));
     QCOMPARE(child<QLabel>(&w, "Label27")->text(), QStringLiteral("0,225"));
-    QCOMPARE(backwardUnit().history.size(), 1);
-    const Entry& e = backwardUnit().history.at(0);
+    QCOMPARE(m_ws->backward().history.size(), 1);
+    const Entry& e = m_ws->backward().history.at(0);
     QCOMPARE(e.record[F], QStringLiteral("1094,66 kN"));
     QCOMPARE(e.record[Fce], QStringLiteral("Polytropa"));
     QCOMPARE(e.row[S::F], QStringLiteral("1094,66"));
-    QCOMPARE(lines(w), QStringList{QStringLiteral("C45 20°  D0 = 40 mm h0 = 30 mm d = 30 mm H = 40 mm")});
+    QCOMPARE(test::historyLines(&w), QStringList{QStringLiteral("C45 20°  D0 = 40 mm h0 = 30 mm d = 30 mm H = 40 mm")});
     QVERIFY(child<QPushButton>(&w, "UlozitP")->isEnabled() && child<QPushButton>(&w, "TiskP")->isEnabled() &&
             child<QPushButton>(&w, "GrafBB")->isEnabled());
 }
 
 void TestBackwardWindow::epsilonRefused() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
@@ -171,20 +146,20 @@ void TestBackwardWindow::epsilonRefused() {
     QCOMPARE(ui.texts(), (QStringList{QuestionEpsilon, RefusalEpsilon}));
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
     QCOMPARE(ui.messages[1].kind, MsgKind::Information);
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit1"));
     QCOMPARE(child<QLabel>(&w, "Label21")->text(), QStringLiteral("0,750"));
     QCOMPARE(child<QLabel>(&w, "Label21")->palette().color(child<QLabel>(&w, "Label21")->backgroundRole()),
              QColor(255, 0, 0));
     QCOMPARE(child<QLabel>(&w, "Label23")->text(), QStringLiteral("0,300")); // the strains were not reached
-    QCOMPARE(backwardUnit().history.size(), 1);
+    QCOMPARE(m_ws->backward().history.size(), 1);
 }
 
 void TestBackwardWindow::phi1RefusedKeepsRecords() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     calculateAt(w, 20);
-    const Entry before = backwardUnit().history.at(0);
+    const Entry before = m_ws->backward().history.at(0);
     Data d = material();
     d.fimax = 0.2;
     w.MaterialChosen(d);
@@ -192,23 +167,23 @@ void TestBackwardWindow::phi1RefusedKeepsRecords() {
     ui.answers = {Answer::No};
     w.VypocetClick();
     QCOMPARE(ui.texts(), (QStringList{QuestionFi1, RefusalFi1}));
-    QVERIFY(backwardUnit().StopFlag);
-    QCOMPARE(backwardUnit().history.size(), 1);
-    QCOMPARE(backwardUnit().history.at(0).record, before.record);
+    QVERIFY(m_ws->backward().StopFlag);
+    QCOMPARE(m_ws->backward().history.size(), 1);
+    QCOMPARE(m_ws->backward().history.at(0).record, before.record);
     // Yes goes on.
     ui.answers = {Answer::Yes};
     w.VypocetClick();
-    QVERIFY(!backwardUnit().StopFlag);
-    QCOMPARE(backwardUnit().history.size(), 2);
+    QVERIFY(!m_ws->backward().StopFlag);
+    QCOMPARE(m_ws->backward().history.size(), 2);
 }
 
 void TestBackwardWindow::latestAfterSorting() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     for (int t : {200, 20, 100})
         calculateAt(w, t);
     QStringList temps;
-    for (const SouhrnVysl& r : backwardUnit().summaryRows())
+    for (const SouhrnVysl& r : m_ws->backward().summaryRows())
         temps << r[S::Teplota];
     QCOMPARE(temps, (QStringList{"20", "100", "200"}));
     ui.answers = {Answer::Yes, Answer::Yes};
@@ -229,27 +204,24 @@ void TestBackwardWindow::latestAfterSorting() {
 
 void TestBackwardWindow::failureMend() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     calculateAt(w, 100);
     fill(w, {"40", "30", "30", "30"}); // H = h0: phi1 = 0
     child<QPushButton>(&w, "Vypocet")->click();
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Invalid floating point operation.")});
-    QCOMPARE(backwardUnit().history.size(), 1);
-    QCOMPARE(backwardUnit().summaryRows().size(), 1);
-    QCOMPARE(lines(w).size(), 1);
+    QCOMPARE(m_ws->backward().history.size(), 1);
+    QCOMPARE(m_ws->backward().summaryRows().size(), 1);
+    QCOMPARE(test::historyLines(&w).size(), 1);
     QCOMPARE(child<QLabel>(&w, "Label23")->text(), QStringLiteral("0,000")); // the values already shown stay
 }
 
 void TestBackwardWindow::journalHoldsWhatTheListShows() {
     QTemporaryDir dir;
     journal::Journal run(dir.path());
-    journal::installRunJournal(&run);
-    const auto kept = [&] {
-        const project::ReadProject r = project::readProjectFile(run.path());
-        return r.project ? *r.project : project::Project{};
-    };
+    journal::Keeper keeper(*m_ws, run);
+    const auto kept = [&] { return project::readProjectFile(run.path(), m_ws->units()).valueOr({}); };
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     w.show();
     w.OtevriClick();
     // Each calculation through the button, the list sorted: on disk as listed.
@@ -258,40 +230,42 @@ void TestBackwardWindow::journalHoldsWhatTheListShows() {
         w.selectEquation(0);
         fill(w, Example);
         child<QPushButton>(&w, "Vypocet")->click();
-        QCOMPARE(kept(), project::projectOf(fwd::forwardUnit(), backwardUnit()));
+        QCOMPARE(kept(), project::projectOf(m_ws->units()));
     }
-    QCOMPARE(kept().backward.size(), 3);
-    QCOMPARE(kept().backward[0].row[S::Teplota], QStringLiteral("20"));
+    QCOMPARE(kept().of(u"backward").size(), 3);
+    QCOMPARE(BackwardUnit::typed(kept().of(u"backward")[0]).row[S::Teplota], QStringLiteral("20"));
+    // With its numbers and material.
+    QCOMPARE(BackwardUnit::typed(kept().of(u"backward")[0]), m_ws->backward().history.at(0));
+    QVERIFY(m_ws->backward().history.at(0).material);
     // An entry deleted by a click on its line with "Vymaž" ticked.
     child<QCheckBox>(&w, "Vymaz")->click();
     QListWidget* list = child<QListWidget>(&w, "ListBox1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QCOMPARE(backwardUnit().history.size(), 2);
-    QCOMPARE(kept(), project::projectOf(fwd::forwardUnit(), backwardUnit()));
-    QCOMPARE(kept().backward.size(), 2);
+    QCOMPARE(m_ws->backward().history.size(), 2);
+    QCOMPARE(kept(), project::projectOf(m_ws->units()));
+    QCOMPARE(kept().of(u"backward").size(), 2);
     QCOMPARE(ui.messages.size(), 2); // the deletion's question and report; nothing about the journal
-    journal::installRunJournal(nullptr);
 }
 
 void TestBackwardWindow::deletion() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     for (int t : {20, 100, 200})
         calculateAt(w, t);
     ui.clear();
     ui.answers = {Answer::No};
     w.DeleteHistoryEntry(0);
     QCOMPARE(ui.texts(), (QStringList{"Opravdu chcete smazat záznam?", "Záznam byl zachován."}));
-    QCOMPARE(backwardUnit().history.size(), 3);
+    QCOMPARE(m_ws->backward().history.size(), 3);
     w.DeleteHistoryEntry(0);
     QStringList temps;
-    for (const SouhrnVysl& r : backwardUnit().summaryRows())
+    for (const SouhrnVysl& r : m_ws->backward().summaryRows())
         temps << r[S::Teplota];
     QCOMPARE(temps, (QStringList{"100", "200"}));
     QCOMPARE(ui.texts().last(), QStringLiteral("Záznam byl odstraněn."));
     w.DeleteHistoryEntry(1);
     w.DeleteHistoryEntry(0);
-    QCOMPARE(lines(w), QStringList{});
+    QCOMPARE(test::historyLines(&w), QStringList{});
     QVERIFY(child<QPushButton>(&w, "UlozitP")->isEnabled() &&
             child<QPushButton>(&w, "GrafBB")->isEnabled()); // stay enabled
     // ... and, with no summary ticked, say that there is nothing, as "Graf"
@@ -312,7 +286,7 @@ void TestBackwardWindow::deletion() {
 
 void TestBackwardWindow::summaryOutputsAndStopFlag() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     w.show();
     calculateAt(w, 20);
     QVERIFY(!child<QGroupBox>(&w, "Ulozitjako")->isVisible());
@@ -324,17 +298,17 @@ void TestBackwardWindow::summaryOutputsAndStopFlag() {
     // nothing about the current calculation.
     w.UlozitPClick();
     QCOMPARE(m_outputs.calls, QStringList{"doc summary of 1"});
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     QVERIFY(ui.messages.isEmpty());
     // No word processor: the flag stays clear and the questions follow.
     child<QCheckBox>(&w, "UlozitS")->click(); // hides the choice, clears the flag
     child<QCheckBox>(&w, "UlozitS")->click();
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
     m_outputs.calls.clear();
     m_outputs.result = OutputResult::Unavailable;
     ui.answers = {Answer::No, Answer::Yes};
     w.UlozitPClick();
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
     QCOMPARE(m_outputs.calls, (QStringList{"doc summary of 1", "doc 20"}));
     // A summary text that was cancelled or failed still sets the flag.
     for (OutputResult r : {OutputResult::Cancelled, OutputResult::Failed}) {
@@ -343,18 +317,18 @@ void TestBackwardWindow::summaryOutputsAndStopFlag() {
         m_outputs.result = r;
         ui.clear();
         w.UlozitPClick();
-        QVERIFY(backwardUnit().StopFlag);
+        QVERIFY(m_ws->backward().StopFlag);
         QVERIFY(ui.messages.isEmpty());
     }
     // The printed summary sets the flag when its preview closes: the report
     // of the latest calculation is skipped.
     m_outputs.result = OutputResult::Done;
     child<QCheckBox>(&w, "TiskS")->click(); // ticks it and clears the flag
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
     m_outputs.calls.clear();
     w.TiskPClick();
     QCOMPARE(m_outputs.calls, QStringList{"print summary of 1"});
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     // With the summary boxes clear and the flag set, neither button does anything.
     child<QCheckBox>(&w, "UlozitS")->setChecked(false);
     child<QCheckBox>(&w, "TiskS")->setChecked(false);
@@ -371,13 +345,13 @@ void TestBackwardWindow::textProtocolsThroughTheWindow() {
     // cancelled, and the latest calculation is then skipped.
     QTemporaryDir dir;
     RecordingUi ui;
-    TProtlZpet w; // its real outputs
+    TProtlZpet w(*m_ws); // its real outputs
     calculateAt(w, 20);
     calculateAt(w, 100);
     child<QCheckBox>(&w, "UlozitS")->click();
     ui.clear();
     w.UlozitPClick();
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     QCOMPARE(ui.log.filter(QStringLiteral("save:")).size(), 1);
     QVERIFY(ui.messages.isEmpty());
     // Chosen: the summary table of both rows, then (flag cleared, summary
@@ -386,7 +360,7 @@ void TestBackwardWindow::textProtocolsThroughTheWindow() {
     ui.saveAnswers = {summary};
     child<QCheckBox>(&w, "TiskS")->click(); // clears the flag
     w.UlozitPClick();
-    QCOMPARE(out::textFileBytes(out::summaryTable(backwardUnit().summaryRows())), readAll(summary + ".txt"));
+    QCOMPARE(out::textFileBytes(out::summaryTable(m_ws->backward().summaryRows())), readAll(summary + ".txt"));
     child<QCheckBox>(&w, "UlozitS")->click(); // unticked, flag cleared
     ui.clear();
     ui.answers = {Answer::Yes, Answer::No};
@@ -398,7 +372,7 @@ void TestBackwardWindow::textProtocolsThroughTheWindow() {
     QVERIFY(latest);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("posledni.txt"))),
              out::textFileBytes(
-                 out::backwardProtocol(backwardUnit().history.at(*latest).record, out::Flavour::Text)));
+                 out::backwardProtocol(m_ws->backward().history.at(*latest).record, out::Flavour::Text)));
     QVERIFY(readAll(dir.filePath(QStringLiteral("posledni.txt")))
                 .contains("Teplota : 100 \xB0"
                           "C"));
@@ -414,26 +388,26 @@ void TestBackwardWindow::printedReportsThroughTheWindow() {
         paint(&writer);
         pages = QString::fromLatin1(buffer.data()).count(QStringLiteral("/Type /Page\n"));
     };
-    TProtlZpet w; // its real outputs
+    TProtlZpet w(*m_ws); // its real outputs
     calculateAt(w, 20);
     // The latest calculation's report.
     child<QPushButton>(&w, "TiskP")->click();
     QCOMPARE(ui.log, QStringList{QStringLiteral("preview")});
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
     // The summary's report: the flag is set when its preview closes, so the
     // latest calculation's report is skipped.
     ui.clear();
     child<QCheckBox>(&w, "TiskS")->click();
     child<QPushButton>(&w, "TiskP")->click();
     QCOMPARE(ui.log, QStringList{QStringLiteral("preview")});
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     QCOMPARE(pages, 1);
 }
 
 void TestBackwardWindow::summaryWordThroughTheWindow() {
     QStandardPaths::setTestModeEnabled(true);
     RecordingUi ui;
-    TProtlZpet w; // its real outputs
+    TProtlZpet w(*m_ws); // its real outputs
     w.show();
     calculateAt(w, 20);
     ui.answers = {Answer::Yes};
@@ -444,14 +418,14 @@ void TestBackwardWindow::summaryWordThroughTheWindow() {
     ui.clear();
     w.UlozitPClick();
     QCOMPARE(ui.texts(), QStringList{out::MsgNoWord});
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
     // With one: the document (of no rows) is handed over and the flag set.
     ui.clear();
     ui.registeredTypes = {out::WordMimeType};
     w.UlozitPClick();
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(ui.log.filter(QStringLiteral("open:")).size(), 1);
-    QVERIFY(backwardUnit().StopFlag);
+    QVERIFY(m_ws->backward().StopFlag);
     // Opening fails: the top-level handler says why, the flag stays clear.
     child<QCheckBox>(&w, "TiskS")->click();
     ui.clear();
@@ -460,13 +434,13 @@ void TestBackwardWindow::summaryWordThroughTheWindow() {
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].kind, MsgKind::Stop);
     QVERIFY(ui.messages[0].text.endsWith(QStringLiteral("nelze otevřít: no handler.")));
-    QVERIFY(!backwardUnit().StopFlag);
+    QVERIFY(!m_ws->backward().StopFlag);
 }
 
 void TestBackwardWindow::chartThroughTheWindow() {
     QStandardPaths::setTestModeEnabled(true);
     RecordingUi ui;
-    TProtlZpet w; // its real outputs
+    TProtlZpet w(*m_ws); // its real outputs
     calculateAt(w, 20);
     calculateAt(w, 100);
     // No spreadsheet application: its message, nothing written or opened.
@@ -496,7 +470,7 @@ void TestBackwardWindow::chartThroughTheWindow() {
 
 void TestBackwardWindow::latestDeletedSkipsOwnSteps() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     calculateAt(w, 20);
     calculateAt(w, 100);
     ui.answers = {Answer::Yes};
@@ -512,7 +486,7 @@ void TestBackwardWindow::latestDeletedSkipsOwnSteps() {
 
 void TestBackwardWindow::listClickAndChecks() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     w.show();
     calculateAt(w, 20);
     calculateAt(w, 100);
@@ -538,16 +512,16 @@ void TestBackwardWindow::listClickAndChecks() {
     QVERIFY(!child<QCheckBox>(&w, "Ulozit")->isChecked() && !child<QCheckBox>(&w, "Tisk")->isChecked() &&
             !child<QCheckBox>(&w, "Vymaz")->isChecked());
     QVERIFY(!child<QCheckBox>(&w, "txt")->isVisible() && !child<QCheckBox>(&w, "doc")->isVisible());
-    QVERIFY(!backwardUnit().StopFlag); // the panel's boxes do not touch the flag
+    QVERIFY(!m_ws->backward().StopFlag); // the panel's boxes do not touch the flag
 }
 
 void TestBackwardWindow::reopenKeepsRecords() {
     RecordingUi ui;
     {
-        TProtlZpet w(nullptr, &m_outputs);
+        TProtlZpet w(*m_ws, nullptr, &m_outputs);
         calculateAt(w, 100);
     }
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     QCOMPARE(child<QListWidget>(&w, "ListBox1")->count(), 0);
     QVERIFY(!child<QPushButton>(&w, "UlozitP")->isEnabled());
     w.selectEquation(0);
@@ -555,12 +529,12 @@ void TestBackwardWindow::reopenKeepsRecords() {
     w.VypocetClick();
     QCOMPARE(ui.texts().last(), MsgNoMaterial);
     calculateAt(w, 20);
-    QCOMPARE(lines(w).size(), 2);
+    QCOMPARE(test::historyLines(&w).size(), 2);
 }
 
 void TestBackwardWindow::keysAndEnter() {
     RecordingUi ui;
-    TProtlZpet w(nullptr, &m_outputs);
+    TProtlZpet w(*m_ws, nullptr, &m_outputs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
@@ -581,7 +555,7 @@ void TestBackwardWindow::materialBesideUlozitJako() {
     // "Uložit jako" shown beside the material row: a name of every day
     // length stays on the caption's line, whole, and nothing overlaps.
     RecordingUi ui;
-    TProtlZpet w;
+    TProtlZpet w(*m_ws);
     w.show();
     child<QCheckBox>(&w, "UlozitS")->click();
     QVERIFY(child<QGroupBox>(&w, "Ulozitjako")->isVisible());

@@ -1,8 +1,9 @@
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "domain/ForwardUnit.h"
 #include "domain/Project.h"
 #include "gui/U_ProtlDopr.h"
-#include "output/Outputs.h"
+#include "support/Windows.h"
 #include "support/Materials.h"
 #include "support/RecordingUi.h"
 
@@ -19,22 +20,8 @@ using enum prolis::fwd::Field;
 using prolis::test::RecordingUi;
 
 namespace {
-// Records each output with the temperature of its record.
-struct RecordingOutputs final : ForwardOutputs {
-    QStringList calls;
-    OutputResult WriteTextProtocol(const Souhrn& r) override { return log("txt", r); }
-    OutputResult WriteWordDocument(const Souhrn& r) override { return log("doc", r); }
-    OutputResult PrintReport(const Souhrn& r) override { return log("print", r); }
-    OutputResult log(const char* what, const Souhrn& r) {
-        calls << QLatin1String(what) + QLatin1Char(' ') + r[Teplota];
-        return OutputResult::Done;
-    }
-};
-
 Data material(int temperature = 20) {
-    Data d = test::workedMaterial(temperature);
-    d.pn3 = {400, 300, -100, 20};
-    return d;
+    return test::withPolynom3(test::workedMaterial(temperature));
 }
 
 void fill(TProtlDopr& w, const QStringList& texts) {
@@ -58,12 +45,6 @@ void prepare(TProtlDopr& w, int temperature = 20, int die = 0) {
     if (die == 1) fill(w, {"30", "100", "40", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"});
 }
 
-QStringList lines(TProtlDopr& w) {
-    QStringList l;
-    for (int i = 0; i < child<QListWidget>(&w, "ListBox1")->count(); ++i)
-        l << child<QListWidget>(&w, "ListBox1")->item(i)->text();
-    return l;
-}
 } // namespace
 
 class TestForwardWindow : public QObject {
@@ -94,19 +75,20 @@ private slots:
     void ukoncitAsks();
 
 private:
-    RecordingOutputs m_outputs;
+    test::RecordingOutputs m_outputs;
+    std::unique_ptr<Workspace> m_ws;
 };
 
 void TestForwardWindow::init() {
-    forwardUnit() = ForwardUnit{};
+    m_ws = std::make_unique<Workspace>();
     m_outputs.calls.clear();
 }
 
 void TestForwardWindow::cleanup() {}
 
 void TestForwardWindow::opensEmpty() {
-    forwardUnit().material = material();
-    TProtlDopr w(nullptr, &m_outputs);
+    m_ws->forward().material = material();
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     QCOMPARE(w.windowTitle(), QStringLiteral("Protlačování Dopředné"));
     QCOMPARE(w.size(), QSize(310, 446));
     QVERIFY(child<QLabel>(&w, "Label30")->text().isEmpty());
@@ -120,7 +102,7 @@ void TestForwardWindow::opensEmpty() {
 
 void TestForwardWindow::checkOrder() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     w.VypocetClick();
     w.MaterialChosen(material());
@@ -137,12 +119,12 @@ void TestForwardWindow::checkOrder() {
              (QStringList{MsgNoMaterial, MsgNoDimensions, MsgNoEquation, MsgNoDieType, MsgNoFriction}));
     for (const auto& m : ui.messages)
         QCOMPARE(m.kind, MsgKind::Warning);
-    QVERIFY(forwardUnit().history.isEmpty());
+    QVERIFY(m_ws->forward().history.isEmpty());
 }
 
 void TestForwardWindow::angleMissingMovesFocus() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
@@ -161,12 +143,12 @@ void TestForwardWindow::angleMissingMovesFocus() {
     QVERIFY(child<QLineEdit>(&w, "Edit8")->text().isEmpty());
     w.VypocetClick();
     QVERIFY(!ui.texts().contains(MsgNoAngle));
-    QCOMPARE(forwardUnit().history.size(), 1);
+    QCOMPARE(m_ws->forward().history.size(), 1);
 }
 
 void TestForwardWindow::dieTypeBeforeEquation() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.selectDieType(1);
     QCOMPARE(ui.texts(), QStringList{MsgNoEquation});
     QCOMPARE(int(w.dieType()), 1);
@@ -185,7 +167,7 @@ void TestForwardWindow::dieTypeBeforeEquation() {
 
 void TestForwardWindow::disabledEquationStaysSelected() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.selectEquation(0);
     Data d = material();
     d.pol_a = 0;
@@ -200,12 +182,12 @@ void TestForwardWindow::disabledEquationStaysSelected() {
     QVERIFY(child<QRadioButton>(&w, "RcePretOdporu3")->isEnabled());
     QCOMPARE(child<QLabel>(&w, "Label30")->text(), QStringLiteral("C45"));
     QCOMPARE(child<QLabel>(&w, "Label31")->text(), QStringLiteral("20°C"));
-    QCOMPARE(forwardUnit().material, d);
+    QCOMPARE(m_ws->forward().material, d);
 }
 
 void TestForwardWindow::validityQuestionsYesYesNo() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     prepare(w);
     fill(w, {"40", "40", "40", "30", "20"});
@@ -218,7 +200,7 @@ void TestForwardWindow::validityQuestionsYesYesNo() {
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
     QCOMPARE(ui.messages[0].buttons, Buttons::YesNo);
     QCOMPARE(ui.messages[3].kind, MsgKind::Information);
-    QVERIFY(forwardUnit().history.isEmpty());
+    QVERIFY(m_ws->forward().history.isEmpty());
     QCOMPARE(child<QLabel>(&w, "Label20")->text(), QStringLiteral("1,000"));
     QCOMPARE(child<QLabel>(&w, "Label20")->palette().color(child<QLabel>(&w, "Label20")->backgroundRole()),
              QColor(255, 0, 0));
@@ -228,7 +210,7 @@ void TestForwardWindow::validityQuestionsYesYesNo() {
 
 void TestForwardWindow::phi3QuestionNamesEps() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w);
     child<QLineEdit>(&w, "Edit4")->setText(QStringLiteral("60"));
     ui.answers = {Answer::No};
@@ -240,7 +222,7 @@ void TestForwardWindow::phi3QuestionNamesEps() {
 
 void TestForwardWindow::redFromUnroundedValue() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w);
     child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("25"));
     child<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("74,99"));
@@ -249,7 +231,7 @@ void TestForwardWindow::redFromUnroundedValue() {
     QCOMPARE(child<QLabel>(&w, "Label20")->text(), QStringLiteral("3,000"));
     QCOMPARE(child<QLabel>(&w, "Label20")->palette().color(child<QLabel>(&w, "Label20")->backgroundRole()),
              QColor(255, 0, 0));
-    QCOMPARE(forwardUnit().history.size(), 1);
+    QCOMPARE(m_ws->forward().history.size(), 1);
     // The next press resets the colours first.
     child<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("75"));
     w.VypocetClick();
@@ -259,17 +241,25 @@ void TestForwardWindow::redFromUnroundedValue() {
 
 void TestForwardWindow::calculationAppendsAndLists() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w);
     w.VypocetClick();
     QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(forwardUnit().history.size(), 1);
-    const Souhrn& r = forwardUnit().history.at(0);
+    QCOMPARE(m_ws->forward().history.size(), 1);
+    const Calculation& c = m_ws->forward().history.at(0);
+    const Souhrn& r = c.record;
     QCOMPARE(r[Fce], QStringLiteral("polytropa"));
     QCOMPARE(r[TypVypoctu], QStringLiteral("s kuzelem"));
     QCOMPARE(r[Alfa2], QStringLiteral("60 °"));
     QVERIFY(r[F].endsWith(QStringLiteral(" kN")));
-    QCOMPARE(lines(w),
+    // Its numbers and its material beside the texts: the force as the text
+    // rounds it, the inputs as typed, the material as chosen.
+    QVERIFY(c.numbers[Number::F]);
+    QCOMPARE(formatFixed(*c.numbers[Number::F], 2) + QStringLiteral(" kN"), r[F]);
+    QCOMPARE(c.numbers[Number::D0], std::optional<double>(30));
+    QCOMPARE(c.numbers[Number::Die], std::optional<double>(0));
+    QVERIFY(c.material && *c.material == material());
+    QCOMPARE(test::historyLines(&w),
              QStringList{QStringLiteral("C45 20°  D0 = 30 mm h0 = 100 mm D1 = 40 mm D2 = 40 mm D3 = 20 mm "
                                         "L1 = 50 mm L3 = 5 mm")});
     QVERIFY(child<QPushButton>(&w, "UlozitP")->isEnabled() && child<QPushButton>(&w, "TiskP")->isEnabled());
@@ -277,14 +267,14 @@ void TestForwardWindow::calculationAppendsAndLists() {
 
 void TestForwardWindow::latestEntryAfterReordering() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     for (int t : {100, 200, 20}) {
         prepare(w, t);
         w.VypocetClick();
     }
     QStringList temps;
     for (int i = 0; i < 3; ++i)
-        temps << forwardUnit().history.at(i)[Teplota];
+        temps << m_ws->forward().history.at(i).record[Teplota];
     QCOMPARE(temps, (QStringList{"20", "100", "200"}));
     QCOMPARE(w.latestEntry(), std::optional<int>(0));
     child<QPushButton>(&w, "UlozitP")->click();
@@ -296,52 +286,53 @@ void TestForwardWindow::latestEntryAfterReordering() {
 
 void TestForwardWindow::separatorsFollowLastRebuild() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w, 20, 0);
     w.VypocetClick();
     prepare(w, 100, 1);
     w.VypocetClick();
-    const QStringList one = lines(w);
+    const QStringList one = test::historyLines(&w);
     QVERIFY(one[0].startsWith(QStringLiteral("C45 20° D0 = ")));
     QVERIFY(one[1].startsWith(QStringLiteral("C45 100° D0 = ")));
-    QCOMPARE(forwardUnit().history.at(1)[Alfa2], QStringLiteral(" °"));
-    QCOMPARE(forwardUnit().history.at(1)[f2], QStringLiteral("0,5"));
+    QCOMPARE(m_ws->forward().history.at(1).record[Alfa2], QStringLiteral(" °"));
+    QCOMPARE(m_ws->forward().history.at(1).record[f2], QStringLiteral("0,5"));
+    QVERIFY(!m_ws->forward().history.at(1).numbers[Number::Alfa2]);
     ui.answers = {Answer::Yes};
     w.DeleteHistoryEntry(0);
-    QVERIFY(lines(w)[0].startsWith(QStringLiteral("C45 100°  D0 = ")));
+    QVERIFY(test::historyLines(&w)[0].startsWith(QStringLiteral("C45 100°  D0 = ")));
 }
 
 void TestForwardWindow::reopenedWindowListsAfterFirstCalculation() {
     RecordingUi ui;
     {
-        TProtlDopr w(nullptr, &m_outputs);
+        TProtlDopr w(*m_ws, nullptr, &m_outputs);
         prepare(w, 100);
         w.VypocetClick();
     }
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     QCOMPARE(child<QListWidget>(&w, "ListBox1")->count(), 0);
     QVERIFY(child<QLabel>(&w, "Label30")->text().isEmpty());
-    QCOMPARE(forwardUnit().history.size(), 1);
+    QCOMPARE(m_ws->forward().history.size(), 1);
     w.VypocetClick();
     QCOMPARE(ui.texts().last(), MsgNoMaterial);
     prepare(w, 20);
     w.VypocetClick();
-    QCOMPARE(lines(w).size(), 2);
+    QCOMPARE(test::historyLines(&w).size(), 2);
 }
 
 void TestForwardWindow::failedCalculationLeavesHistory() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w, 100);
     w.VypocetClick();
-    const QStringList before = lines(w);
+    const QStringList before = test::historyLines(&w);
     prepare(w, 20);
     child<QLineEdit>(&w, "Edit3")->setText(QStringLiteral("0,0")); // D1: step 13 divides by zero
     child<QPushButton>(&w, "Vypocet")->click();
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Floating point division by zero.")});
     QCOMPARE(ui.messages[0].kind, MsgKind::Stop);
-    QCOMPARE(forwardUnit().history.size(), 1);
-    QCOMPARE(lines(w), before);
+    QCOMPARE(m_ws->forward().history.size(), 1);
+    QCOMPARE(test::historyLines(&w), before);
     QCOMPARE(w.latestEntry(), std::optional<int>(0)); // still the 100 °C calculation
 }
 
@@ -349,34 +340,34 @@ void TestForwardWindow::fullHistoryRefusesAnother() {
     // A history as large as one project file holds takes no more: said
     // before anything is calculated, so the journal can always be read back.
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w, 20);
     w.VypocetClick();
-    const Souhrn one = forwardUnit().history.at(0);
-    QList<std::pair<Souhrn, int>> full;
+    const Calculation one = m_ws->forward().history.at(0);
+    QList<std::pair<Calculation, int>> full;
     full.fill({one, 20}, project::MaxEntries);
-    forwardUnit().history.assign(full);
+    m_ws->forward().history.assign(full);
     ui.clear();
     w.VypocetClick();
     QCOMPARE(ui.texts(), QStringList{MsgHistoryFull});
-    QCOMPARE(forwardUnit().history.size(), project::MaxEntries);
+    QCOMPARE(m_ws->forward().history.size(), project::MaxEntries);
 }
 
 void TestForwardWindow::deletionAndMend() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     prepare(w, 20);
     w.VypocetClick();
     ui.answers = {Answer::No};
     w.DeleteHistoryEntry(0);
     QCOMPARE(ui.texts(), (QStringList{"Opravdu chcete smazat záznam?", "Záznam byl zachován."}));
-    QCOMPARE(forwardUnit().history.size(), 1);
+    QCOMPARE(m_ws->forward().history.size(), 1);
     ui.clear();
     w.DeleteHistoryEntry(0);
     QCOMPARE(ui.texts(), (QStringList{"Opravdu chcete smazat záznam?", "Záznam byl odstraněn."}));
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
     QCOMPARE(ui.messages[1].kind, MsgKind::Information);
-    QVERIFY(forwardUnit().history.isEmpty());
+    QVERIFY(m_ws->forward().history.isEmpty());
     QCOMPARE(child<QListWidget>(&w, "ListBox1")->count(), 0);
     // The latest calculation is gone: its buttons have nothing to act on.
     QVERIFY(!child<QPushButton>(&w, "UlozitP")->isEnabled() && !child<QPushButton>(&w, "TiskP")->isEnabled());
@@ -387,7 +378,7 @@ void TestForwardWindow::deletionAndMend() {
 
 void TestForwardWindow::listClickRunsTickedActions() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     for (int t : {20, 100}) {
         prepare(w, t);
@@ -430,7 +421,7 @@ void TestForwardWindow::listClickRunsTickedActions() {
 
 void TestForwardWindow::vymazClearsOthers() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     w.OtevriClick();
     child<QCheckBox>(&w, "Ulozit")->click();
@@ -444,7 +435,7 @@ void TestForwardWindow::vymazClearsOthers() {
 
 void TestForwardWindow::keysAndEnter() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
@@ -473,12 +464,12 @@ void TestForwardWindow::keysAndEnter() {
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit11"));
     QTest::keyClick(child<QLineEdit>(&w, "Edit11"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "Vypocet"));
-    QVERIFY(forwardUnit().history.isEmpty()); // Enter only moves the focus
+    QVERIFY(m_ws->forward().history.isEmpty()); // Enter only moves the focus
 }
 
 void TestForwardWindow::longMaterialNameAndLines() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     for (const QString& name : {QStringLiteral("C45"), QStringLiteral("42CrMo4 (15 142)"),
                                 QStringLiteral("X210CrW12-1.2436-ESU-umgeschmolzen (19 437)")}) {
@@ -532,7 +523,7 @@ void TestForwardWindow::longMaterialNameAndLines() {
 void TestForwardWindow::textProtocolOfLatestAndOfLine() {
     QTemporaryDir dir;
     RecordingUi ui;
-    TProtlDopr w; // its real outputs
+    TProtlDopr w(*m_ws); // its real outputs
     for (int t : {100, 20}) {
         prepare(w, t);
         w.VypocetClick();
@@ -563,7 +554,7 @@ void TestForwardWindow::textProtocolOfLatestAndOfLine() {
 
 void TestForwardWindow::ukoncitAsks() {
     RecordingUi ui;
-    TProtlDopr w(nullptr, &m_outputs);
+    TProtlDopr w(*m_ws, nullptr, &m_outputs);
     w.show();
     ui.answers = {Answer::No, Answer::Yes};
     child<QPushButton>(&w, "Ukoncit")->click();

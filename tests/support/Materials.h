@@ -18,4 +18,21 @@ inline Data workedMaterial(int temperature = 20, const QString& name = QStringLi
     return d;
 }
 
+// The worked material as a full record of the database: Rm 600, A5 20, Z 50,
+// φstr 0,8.
+inline Data fullRecord(int temperature = 20) {
+    Data d = workedMaterial(temperature);
+    d.rm = 600;
+    d.a5 = 20;
+    d.z = 50;
+    d.fistr = 0.8;
+    return d;
+}
+
+// A record with the constants of "Polynom 3 st." as well.
+inline Data withPolynom3(Data d) {
+    d.pn3 = {400, 300, -100, 20};
+    return d;
+}
+
 } // namespace prolis::test

@@ -49,9 +49,10 @@ public:
         if (onPreview) onPreview(paint);
     }
     bool hasApplicationFor(const QString& mimeType) override { return registeredTypes.contains(mimeType); }
-    QString openDocument(const QString& target) override {
+    Checked openDocument(const QString& target) override {
         log.append(QStringLiteral("open:") + target);
-        return openFailure;
+        if (openFailure.isEmpty()) return Done{};
+        return refusal(Refusal::Unavailable, openFailure);
     }
     int startProgram(const QString& commandLine) override {
         log.append(QStringLiteral("start:") + commandLine);

@@ -226,10 +226,10 @@ void TestWindowOutputs::desktopApplications() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("the document");
     f.close();
-    QCOMPARE(openWithDefaultApplication(document, QStringLiteral("application/x-prolis-test")), QString());
+    QVERIFY(openWithDefaultApplication(document, QStringLiteral("application/x-prolis-test")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(document + QStringLiteral(".opened")), 10000);
     QCOMPARE(readFile(document + QStringLiteral(".opened")), QByteArray("the document"));
-    QVERIFY(!openWithDefaultApplication(document, QStringLiteral("application/x-prolis-nothing")).isEmpty());
+    QVERIFY(!openWithDefaultApplication(document, QStringLiteral("application/x-prolis-nothing")));
 }
 
 QTEST_GUILESS_MAIN(TestWindowOutputs)

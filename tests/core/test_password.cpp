@@ -1,6 +1,6 @@
 // The password typed on a terminal (a pseudo-terminal here): no echo while
 // typing, a line of any length, and the echo back whichever way the prompt ends.
-#include "cli/TerminalPassword.h"
+#include "core/TerminalPassword.h"
 
 #include <QtTest>
 #include <csignal>
@@ -49,7 +49,7 @@ void TestPassword::longLine() {
         }
         (void)!::write(pty.master, "\n", 1);
     });
-    const std::optional<QByteArray> line = cli::readSecretLine(pty.slave);
+    const std::optional<QByteArray> line = readSecretLine(pty.slave);
     typist.join();
     QVERIFY(line);
     QCOMPARE(line->size(), 5000); // not cut at 1023 characters, nor at the terminal's 4095
@@ -60,7 +60,7 @@ void TestPassword::longLine() {
         const QByteArray keys = QByteArray("abc\x15hesl\xC3\xA1x\x7f\x7fo") + '\n';
         (void)!::write(pty.master, keys.constData(), keys.size());
     });
-    const std::optional<QByteArray> edited = cli::readSecretLine(pty.slave);
+    const std::optional<QByteArray> edited = readSecretLine(pty.slave);
     editor.join();
     QCOMPARE(edited.value_or("?"), QByteArray("heslo"));
 }
@@ -77,7 +77,7 @@ void TestPassword::echoBackAfterSignal() {
     Pty pty;
     const pid_t child = fork();
     if (child == 0) {
-        cli::readSecretLine(pty.slave);
+        readSecretLine(pty.slave);
         _exit(0);
     }
     // Wait until the prompt has turned the echo off, then interrupt it.

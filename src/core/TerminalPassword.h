@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace prolis::cli {
+namespace prolis {
 
 // Reads one line from the terminal `fd` with the echo off; nothing at the end
 // of the input. When `fd` is no terminal the line is read as it is.
@@ -16,4 +16,4 @@ std::optional<QByteArray> readSecretLine(int fd);
 // ("Heslo k databázi: ") without echo; empty without a terminal.
 QString askPassword();
 
-} // namespace prolis::cli
+} // namespace prolis

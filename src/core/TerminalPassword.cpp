@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace prolis::cli {
+namespace prolis {
 
 namespace {
 
@@ -137,4 +137,4 @@ QString askPassword() {
     return line ? QString::fromLocal8Bit(*line) : QString();
 }
 
-} // namespace prolis::cli
+} // namespace prolis
