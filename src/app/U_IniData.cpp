@@ -44,7 +44,7 @@ void TIniData::FormShow() {
     // user's own copy is not written yet).
     if (QFileInfo::exists(path) || QFileInfo::exists(settingsFilePath())) {
         LoadFieldsFromFile();
-    } else if (!writeSettingsTemplate(path)) {
+    } else if (!writeSettingsTemplate(path).ok()) {
         showMessage(MsgSettingsCreateFailed);
     }
 }

@@ -50,6 +50,13 @@ public:
         for (int i = container.firstChild; i >= 0; i = m_nodes[static_cast<size_t>(i)].next)
             f(m_nodes[static_cast<size_t>(i)]);
     }
+    // The same while `check` (giving a Checked) accepts them: the first
+    // refusal, or done.
+    template <class F> Checked forEachChecked(const Node& container, F&& check) const {
+        for (int i = container.firstChild; i >= 0; i = m_nodes[static_cast<size_t>(i)].next)
+            if (Checked c = check(m_nodes[static_cast<size_t>(i)]); !c) return c;
+        return Done{};
+    }
 
     // A string value (or key) decoded: escapes resolved, UTF-8 to UTF-16.
     static QString decode(std::string_view raw, bool escaped);

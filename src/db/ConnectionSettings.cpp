@@ -1,5 +1,6 @@
 #include "ConnectionSettings.h"
 
+#include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/ProfileFile.h"
 
@@ -69,9 +70,11 @@ QByteArray settingsTemplate() {
     return QByteArrayLiteral("[Database]\r\nHostName=\r\nPort=\r\nDatabase=\r\nUser=\r\n");
 }
 
-bool writeSettingsTemplate(const QString& path) {
+Checked writeSettingsTemplate(const QString& path) {
     // The user's folder may not exist yet.
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeWholeFile(path, settingsTemplate());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return refusal(Refusal::Unwritable, QStringLiteral("Složku %1 nelze vytvořit.").arg(QFileInfo(path).absolutePath()));
+    return writeWholeFile(path, settingsTemplate());
 }
 
 void readSettingsFile(const QString& path, ConnectionSettings& s) {
@@ -81,17 +84,18 @@ void readSettingsFile(const QString& path, ConnectionSettings& s) {
     s.User = profile::readString(path, SettingsSection, QStringLiteral("User"));
 }
 
-bool readConnectionSettings() {
+Checked readConnectionSettings() {
     ConnectionSettings& s = connectionSettings();
     s.Password.clear();
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path))
+        return refusal(Refusal::NotFound, QStringLiteral("Soubor nastavení %1 neexistuje.").arg(path));
     try {
-        const QString path = settingsFilePath();
-        if (!QFileInfo::exists(path)) return false;
         readSettingsFile(path, s);
-        return true;
-    } catch (const std::exception&) {
+        return Done{};
+    } catch (const Error& e) {
         s = ConnectionSettings{};
-        return false;
+        return refusal(Refusal::Unreadable, errorDisplayText(e.message()));
     }
 }
 

@@ -2,6 +2,8 @@
 // The connection parameters of the material database. The first four live in
 // the settings file beside the executable; the password is typed at every load
 // and never written anywhere.
+#include "core/Outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -43,16 +45,18 @@ void setSettingsFilePathOverride(const QString& path);
 // The five lines "[Database]", "HostName=", "Port=", "Database=", "User=",
 // each ended by CR LF (48 bytes).
 QByteArray settingsTemplate();
-// Creates the file holding the template; false when it cannot be written.
-bool writeSettingsTemplate(const QString& path);
+// Creates the file holding the template; refused (Unwritable, with the
+// system's reason) when it cannot be written.
+Checked writeSettingsTemplate(const QString& path);
 
 // Reads HostName, Port, Database and User of the file into `s` (the password
 // is left alone). Raises SettingsError when the file cannot be read.
 void readSettingsFile(const QString& path, ConnectionSettings& s);
 
 // Clears the password and reads the settings file into the process-wide
-// settings: false when there is none (the values kept) or it cannot be read
-// (all five values cleared).
-bool readConnectionSettings();
+// settings: refused NotFound when there is none (the values kept), or
+// Unreadable with the reason when it cannot be read (all five values
+// cleared).
+Checked readConnectionSettings();
 
 } // namespace prolis

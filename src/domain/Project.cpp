@@ -59,10 +59,9 @@ Checked fits(const Project& p, qint64 bytes, const QList<proc::Unit*>& units) {
 
 namespace {
 
-// A refusal of the file being read.
-struct Refused {
-    QString why;
-};
+Refusal invalid(const QString& why) {
+    return refusal(Refusal::Invalid, why);
+}
 
 // A text shown in a refusal: short, control characters as \uXXXX.
 QString shown(const QString& text) {
@@ -123,35 +122,34 @@ QString fieldProblem(const proc::FieldRule& rule, const QString& text) {
 
 // The texts of one part: an object of its field names, each once and every
 // one there, each a text Prolis writes there.
-QStringList readTexts(const json::Document& doc, const json::Node& object, const proc::PartTable& table,
-                      const QString& where) {
-    if (object.kind != json::Node::Object) throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
+Outcome<QStringList> readTexts(const json::Document& doc, const json::Node& object, const proc::PartTable& table,
+                               const QString& where) {
+    if (object.kind != json::Node::Object) return invalid(QStringLiteral("%1 musí být objekt.").arg(where));
     const qsizetype n = table.fields.size();
     QStringList texts(n);
     QList<bool> seen(n, false);
-    doc.forEach(object, [&](const json::Node& m) {
+    const Checked read = doc.forEachChecked(object, [&](const json::Node& m) -> Checked {
         const QString key = json::Document::keyOf(m);
         qsizetype i = 0;
         while (i < n && key != QLatin1String(table.fields[i].name))
             ++i;
-        if (i == n) throw Refused{QStringLiteral("%1: neznámé pole „%2“.").arg(where, key.left(40))};
-        if (seen[i]) throw Refused{QStringLiteral("%1: pole „%2“ je zadáno vícekrát.").arg(where, key)};
-        if (m.kind != json::Node::String)
-            throw Refused{QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key)};
+        if (i == n) return invalid(QStringLiteral("%1: neznámé pole „%2“.").arg(where, key.left(40)));
+        if (seen[i]) return invalid(QStringLiteral("%1: pole „%2“ je zadáno vícekrát.").arg(where, key));
+        if (m.kind != json::Node::String) return invalid(QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key));
         seen[i] = true;
         texts[i] = json::Document::stringOf(m);
         // A lone half of a surrogate pair is no character: it would come
         // back as U+FFFD and the file would not be what was read.
         if (!texts[i].isValidUtf16())
-            throw Refused{QStringLiteral("%1: pole „%2“ obsahuje osamocenou polovinu znaku (\\u%3).")
-                              .arg(where, key, loneSurrogate(texts[i]))};
+            return invalid(QStringLiteral("%1: pole „%2“ obsahuje osamocenou polovinu znaku (\\u%3).")
+                               .arg(where, key, loneSurrogate(texts[i])));
         if (const QString problem = fieldProblem(table.fields[i], texts[i]); !problem.isEmpty())
-            throw Refused{
-                QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i]))};
+            return invalid(QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i])));
+        return Done{};
     });
+    if (!read) return read.refusal();
     for (qsizetype i = 0; i < n; ++i)
-        if (!seen[i])
-            throw Refused{QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(table.fields[i].name))};
+        if (!seen[i]) return invalid(QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(table.fields[i].name)));
     return texts;
 }
 
@@ -164,8 +162,8 @@ struct Members {
     const json::Node* material = nullptr;
 };
 
-Members membersOf(const json::Document& doc, const json::Node& item, const proc::Unit& unit, int version,
-                  const QString& where) {
+Outcome<Members> membersOf(const json::Document& doc, const json::Node& item, const proc::Unit& unit, int version,
+                           const QString& where) {
     const QList<proc::PartTable>& tables = unit.parts();
     Members m;
     m.parts.fill(nullptr, tables.size());
@@ -173,8 +171,8 @@ Members membersOf(const json::Document& doc, const json::Node& item, const proc:
         m.parts[0] = &item;
         return m;
     }
-    if (item.kind != json::Node::Object) throw Refused{QStringLiteral("%1 musí být objekt.").arg(where)};
-    doc.forEach(item, [&](const json::Node& part) {
+    if (item.kind != json::Node::Object) return invalid(QStringLiteral("%1 musí být objekt.").arg(where));
+    const Checked read = doc.forEachChecked(item, [&](const json::Node& part) -> Checked {
         const QString k = json::Document::keyOf(part);
         const json::Node** slot = nullptr;
         for (qsizetype i = 0; i < tables.size(); ++i)
@@ -182,37 +180,41 @@ Members membersOf(const json::Document& doc, const json::Node& item, const proc:
         if (version >= 2 && k == u"numbers") slot = &m.numbers;
         if (version >= 2 && k == u"material") slot = &m.material;
         if (!slot || *slot)
-            throw Refused{QStringLiteral("%1: neznámý nebo opakovaný klíč „%2“.").arg(where, k.left(40))};
+            return invalid(QStringLiteral("%1: neznámý nebo opakovaný klíč „%2“.").arg(where, k.left(40)));
         *slot = &part;
+        return Done{};
     });
+    if (!read) return read.refusal();
     QStringList keys;
     for (const proc::PartTable& t : tables)
         keys << QStringLiteral("„%1“").arg(QLatin1String(t.key));
     for (const json::Node* p : m.parts)
-        if (!p) throw Refused{QStringLiteral("%1: chybí %2.").arg(where, keys.join(QStringLiteral(" nebo ")))};
+        if (!p) return invalid(QStringLiteral("%1: chybí %2.").arg(where, keys.join(QStringLiteral(" nebo "))));
     return m;
 }
 
-QList<std::optional<double>> readNumbers(const json::Document& doc, const json::Node* object,
-                                         const proc::Unit& unit, const QString& where) {
+Outcome<QList<std::optional<double>>> readNumbers(const json::Document& doc, const json::Node* object,
+                                                  const proc::Unit& unit, const QString& where) {
     const QList<const char*> names = unit.numberNames();
     QList<std::optional<double>> numbers(names.size());
     if (!object) return numbers;
-    if (object->kind != json::Node::Object) throw Refused{QStringLiteral("%1: „numbers“ musí být objekt.").arg(where)};
-    doc.forEach(*object, [&](const json::Node& m) {
+    if (object->kind != json::Node::Object)
+        return invalid(QStringLiteral("%1: „numbers“ musí být objekt.").arg(where));
+    const Checked read = doc.forEachChecked(*object, [&](const json::Node& m) -> Checked {
         const QString key = json::Document::keyOf(m);
         const qsizetype i = std::find_if(names.begin(), names.end(),
                                          [&](const char* n) { return key == QLatin1String(n); }) -
                             names.begin();
-        if (i == names.size())
-            throw Refused{QStringLiteral("%1: neznámé číslo „%2“.").arg(where, key.left(40))};
-        if (numbers[i]) throw Refused{QStringLiteral("%1: číslo „%2“ je zadáno vícekrát.").arg(where, key)};
+        if (i == names.size()) return invalid(QStringLiteral("%1: neznámé číslo „%2“.").arg(where, key.left(40)));
+        if (numbers[i]) return invalid(QStringLiteral("%1: číslo „%2“ je zadáno vícekrát.").arg(where, key));
         double v = 0;
         const auto r = std::from_chars(m.text.data(), m.text.data() + m.text.size(), v);
         if (m.kind != json::Node::Number || r.ec != std::errc() || !std::isfinite(v))
-            throw Refused{QStringLiteral("%1: „%2“ nemá číselnou hodnotu.").arg(where, key)};
+            return invalid(QStringLiteral("%1: „%2“ nemá číselnou hodnotu.").arg(where, key));
         numbers[i] = v;
+        return Done{};
     });
+    if (!read) return read.refusal();
     return numbers;
 }
 
@@ -346,93 +348,96 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
     Project p;
     for (const proc::Unit* unit : units)
         p.at(unit->key());
-    try {
-        QList<SharedData> materials;
-        // One process's calculations, each checked field by field.
-        const auto readProcess = [&](const json::Node& m, const proc::Unit& unit) {
-            const QString key = unit.key();
-            if (m.kind != json::Node::Array) throw Refused{QStringLiteral("„%1“ musí být pole.").arg(key)};
-            QList<proc::Calculation>& list = p.at(key);
-            const QList<proc::PartTable>& tables = unit.parts();
-            int n = 0;
-            doc.forEach(m, [&](const json::Node& item) {
-                if (++n > MaxEntries) throw Refused{MsgTooManyEntries};
-                const QString where = QStringLiteral("%1 výpočet %2").arg(unit.singular()).arg(n);
-                const Members members = membersOf(doc, item, unit, version, where);
-                proc::Calculation c;
-                c.process = key;
-                for (qsizetype i = 0; i < tables.size(); ++i)
-                    c.parts << readTexts(doc, *members.parts[i], tables[i],
-                                         i == 0 ? where : QStringLiteral("%1 (souhrn)").arg(where));
-                c.numbers = readNumbers(doc, members.numbers, unit, where);
-                if (members.material) {
-                    const std::string_view t = members.material->text;
-                    int index = -1;
-                    const auto r = std::from_chars(t.data(), t.data() + t.size(), index);
-                    if (members.material->kind != json::Node::Number || r.ec != std::errc() ||
-                        r.ptr != t.data() + t.size() || index < 0 || index >= materials.size())
-                        throw Refused{QStringLiteral("%1: „material“ není číslo materiálu ze seznamu.").arg(where)};
-                    c.material = materials[index];
-                }
-                list << std::move(c);
-            });
-        };
-        const auto unitOf = [&](const QString& key) -> const proc::Unit* {
-            for (const proc::Unit* u : units)
-                if (u->key() == key) return u;
-            return nullptr;
-        };
-        // Version 1: each process under its own key at the top, read in
-        // turn; version 2: the materials, and the processes under
-        // "processes" (read when the materials they refer to are known).
-        const json::Node* processes = nullptr;
-        QSet<QString> keys;
-        doc.forEach(root, [&](const json::Node& m) {
-            const QString key = json::Document::keyOf(m);
-            if (keys.contains(key)) throw Refused{QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40))};
-            keys.insert(key);
-            if (key == u"format" || key == u"version") return;
-            if (version == 1) {
-                const proc::Unit* unit = unitOf(key);
-                if (!unit) throw Refused{QStringLiteral("neznámý klíč „%1“.").arg(key.left(40))};
-                readProcess(m, *unit);
-                return;
+    QList<SharedData> materials;
+    // One process's calculations, each checked field by field.
+    const auto readProcess = [&](const json::Node& m, const proc::Unit& unit) -> Checked {
+        const QString key = unit.key();
+        if (m.kind != json::Node::Array) return invalid(QStringLiteral("„%1“ musí být pole.").arg(key));
+        QList<proc::Calculation>& list = p.at(key);
+        const QList<proc::PartTable>& tables = unit.parts();
+        int n = 0;
+        return doc.forEachChecked(m, [&](const json::Node& item) -> Checked {
+            if (++n > MaxEntries) return refusal(Refusal::TooLarge, MsgTooManyEntries);
+            const QString where = QStringLiteral("%1 výpočet %2").arg(unit.singular()).arg(n);
+            const Outcome<Members> members = membersOf(doc, item, unit, version, where);
+            if (!members) return members.refusal();
+            proc::Calculation c;
+            c.process = key;
+            for (qsizetype i = 0; i < tables.size(); ++i) {
+                Outcome<QStringList> texts = readTexts(doc, *members->parts[i], tables[i],
+                                                       i == 0 ? where : QStringLiteral("%1 (souhrn)").arg(where));
+                if (!texts) return texts.refusal();
+                c.parts << std::move(texts).value();
             }
-            if (key == u"materials") {
-                if (m.kind != json::Node::Array) throw Refused{QStringLiteral("„materials“ musí být pole.")};
-                doc.forEach(m, [&](const json::Node& item) {
-                    const QString where = QStringLiteral("materiál %1").arg(materials.size());
-                    try {
-                        materials << std::make_shared<const Data>(dataFromJson(doc, item, where));
-                    } catch (const Error& e) {
-                        throw Refused{errorDisplayText(e.message())};
-                    }
-                });
-                return;
+            Outcome<QList<std::optional<double>>> numbers = readNumbers(doc, members->numbers, unit, where);
+            if (!numbers) return numbers.refusal();
+            c.numbers = std::move(numbers).value();
+            if (const json::Node* material = members->material) {
+                const std::string_view t = material->text;
+                int index = -1;
+                const auto r = std::from_chars(t.data(), t.data() + t.size(), index);
+                if (material->kind != json::Node::Number || r.ec != std::errc() || r.ptr != t.data() + t.size() ||
+                    index < 0 || index >= materials.size())
+                    return invalid(QStringLiteral("%1: „material“ není číslo materiálu ze seznamu.").arg(where));
+                c.material = materials[index];
             }
-            if (key == u"processes") {
-                if (m.kind != json::Node::Object) throw Refused{QStringLiteral("„processes“ musí být objekt.")};
-                processes = &m;
-                return;
-            }
-            throw Refused{QStringLiteral("neznámý klíč „%1“.").arg(key.left(40))};
+            list << std::move(c);
+            return Done{};
         });
-        if (version == 2) {
-            if (!processes) throw Refused{QStringLiteral("chybí „processes“.")};
-            QSet<QString> seen;
-            doc.forEach(*processes, [&](const json::Node& m) {
-                const QString key = json::Document::keyOf(m);
-                const proc::Unit* unit = unitOf(key);
-                if (!unit) throw Refused{QStringLiteral("neznámý proces „%1“.").arg(key.left(40))};
-                if (seen.contains(key))
-                    throw Refused{QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40))};
-                seen.insert(key);
-                readProcess(m, *unit);
+    };
+    const auto unitOf = [&](const QString& key) -> const proc::Unit* {
+        for (const proc::Unit* u : units)
+            if (u->key() == key) return u;
+        return nullptr;
+    };
+    // Version 1: each process under its own key at the top, read in turn;
+    // version 2: the materials, and the processes under "processes" (read
+    // when the materials they refer to are known).
+    const json::Node* processes = nullptr;
+    QSet<QString> keys;
+    Checked read = doc.forEachChecked(root, [&](const json::Node& m) -> Checked {
+        const QString key = json::Document::keyOf(m);
+        if (keys.contains(key)) return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
+        keys.insert(key);
+        if (key == u"format" || key == u"version") return Done{};
+        if (version == 1) {
+            const proc::Unit* unit = unitOf(key);
+            if (!unit) return invalid(QStringLiteral("neznámý klíč „%1“.").arg(key.left(40)));
+            return readProcess(m, *unit);
+        }
+        if (key == u"materials") {
+            if (m.kind != json::Node::Array) return invalid(QStringLiteral("„materials“ musí být pole."));
+            return doc.forEachChecked(m, [&](const json::Node& item) -> Checked {
+                try {
+                    materials << std::make_shared<const Data>(
+                        dataFromJson(doc, item, QStringLiteral("materiál %1").arg(materials.size())));
+                } catch (const Error& e) {
+                    return invalid(errorDisplayText(e.message()));
+                }
+                return Done{};
             });
         }
-    } catch (const Refused& r) {
-        return refuse(r.why == MsgTooManyEntries ? Refusal::TooLarge : Refusal::Invalid, r.why);
+        if (key == u"processes") {
+            if (m.kind != json::Node::Object) return invalid(QStringLiteral("„processes“ musí být objekt."));
+            processes = &m;
+            return Done{};
+        }
+        return invalid(QStringLiteral("neznámý klíč „%1“.").arg(key.left(40)));
+    });
+    if (read && version == 2) {
+        if (!processes) read = invalid(QStringLiteral("chybí „processes“."));
+        QSet<QString> seen;
+        if (read)
+            read = doc.forEachChecked(*processes, [&](const json::Node& m) -> Checked {
+                const QString key = json::Document::keyOf(m);
+                const proc::Unit* unit = unitOf(key);
+                if (!unit) return invalid(QStringLiteral("neznámý proces „%1“.").arg(key.left(40)));
+                if (seen.contains(key)) return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
+                seen.insert(key);
+                return readProcess(m, *unit);
+            });
     }
+    if (!read) return refuse(read.kind(), read.text());
     return p;
 }
 

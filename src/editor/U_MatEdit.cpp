@@ -770,7 +770,7 @@ void TMatEdit::closeEvent(QCloseEvent* e) {
         e->accept();
 }
 
-bool askAccount(QWidget* parent, QString& user, QString& password) {
+Outcome<Account> askAccount(QWidget* parent, const QString& user) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("MatEdit – přihlášení"));
     auto* form = new QFormLayout(&dialog);
@@ -786,10 +786,9 @@ bool askAccount(QWidget* parent, QString& user, QString& password) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     (user.isEmpty() ? userEdit : passwordEdit)->setFocus();
-    if (ui().execModal(&dialog) != QDialog::Accepted) return false;
-    user = userEdit->text();
-    password = passwordEdit->text();
-    return true;
+    if (ui().execModal(&dialog) != QDialog::Accepted)
+        return refusal(Refusal::Cancelled, QStringLiteral("Přihlášení zrušeno."));
+    return Account{userEdit->text(), passwordEdit->text()};
 }
 
 } // namespace prolis::edit

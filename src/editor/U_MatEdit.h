@@ -101,8 +101,11 @@ private:
     bool m_showing = false;
 };
 
-// Asks for the writing account (user prefilled from the settings) and its
-// password; false when cancelled.
-bool askAccount(QWidget* parent, QString& user, QString& password);
+// The writing account and its password, asked for (the user prefilled from
+// the settings); refused (Cancelled) when the user cancels.
+struct Account {
+    QString user, password;
+};
+Outcome<Account> askAccount(QWidget* parent, const QString& user);
 
 } // namespace prolis::edit

@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
     }
     prolis::MaterialConnection connection;
     for (;;) {
-        QString user =
+        const QString user =
             settings.User == QLatin1String("prolis") ? QStringLiteral("prolis_editor") : settings.User;
-        QString password;
-        if (!prolis::edit::askAccount(nullptr, user, password)) return 0;
-        settings.User = user;
-        settings.Password = password;
+        const prolis::Outcome<prolis::edit::Account> account = prolis::edit::askAccount(nullptr, user);
+        if (!account) return 0;
+        settings.User = account->user;
+        settings.Password = account->password;
         try {
             connection.connect(settings);
             break;

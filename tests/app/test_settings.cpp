@@ -248,7 +248,7 @@ void TestSettings::readOnlyBesideProgram() {
     }
     QCOMPARE(settingsFilePath(), user);
     QCOMPARE(connectionSettings().HostName, QStringLiteral("db2.lan"));
-    QVERIFY(readConnectionSettings());
+    QVERIFY(readConnectionSettings().ok());
     QCOMPARE(connectionSettings().HostName, QStringLiteral("db2.lan"));
     QCOMPARE(connectionSettings().Port, 3307);
     QCOMPARE(readBytes(beside).contains("db.lan"), true); // the administrator's file untouched
