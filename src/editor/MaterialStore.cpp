@@ -1,4 +1,5 @@
 #include "MaterialStore.h"
+#include "StoreStatements.h"
 
 #include "core/Errors.h"
 #include "db/StatementDeadline.h"
@@ -20,155 +21,7 @@
 
 namespace prolis::edit {
 
-namespace {
-
-const QString Combinations =
-    QStringLiteral("select * from spojeni s join materialy m on m.id=s.id_materialy\n"
-                   "join teplota t on t.id=s.id_teplota join rovnice r on r.id=s.id_rovnice\n"
-                   "join ppn n on n.id=s.id_ppn join ppol l on l.id=s.id_ppol\n"
-                   "where m.id = ? order by t.teplo, s.id");
-
-// The columns of a table the record fills, and their values.
-QStringList columnsOf(DataTable t) {
-    QStringList out;
-    for (const DataField* f : fieldsIn(t))
-        out << f->column;
-    return out;
-}
-
-QList<QVariant> valuesOf(DataTable t, const Data& d) {
-    QList<QVariant> out;
-    for (const DataField* f : fieldsIn(t)) {
-        switch (f->kind) {
-        case FieldKind::Text:
-            out << d.nazev;
-            break;
-        case FieldKind::Whole:
-            out << int(d.teplo);
-            break;
-        case FieldKind::Number:
-            out << f->of(d);
-            break;
-        }
-    }
-    return out;
-}
-
-QString insertInto(DataTable t) {
-    const QStringList columns = columnsOf(t);
-    return QStringLiteral("insert into %1 (id, %2) values (?%3)")
-        .arg(tableName(t), columns.join(QStringLiteral(", ")),
-             QStringLiteral(", ?").repeated(columns.size()));
-}
-
-// The material row's columns as the listing and the loading read them.
-const QString MaterialColumns = columnsOf(DataTable::Materialy).join(QStringLiteral(", "));
-
-// A material row read strictly (a value that is no number is refused).
-Data materialRowOf(const QSqlRecord& r) {
-    Data d;
-    for (const DataField* f : fieldsIn(DataTable::Materialy)) {
-        if (f->kind == FieldKind::Text)
-            d.nazev = r.value(f->column).toString();
-        else
-            *f->in(d) = columnNumber(r, f->column);
-    }
-    return d;
-}
-
-} // namespace
-
-// A failed statement in Czech, the server's own words after it.
-static QString czech(const QSqlError& e) {
-    const QString code = e.nativeErrorCode();
-    QString what;
-    if (code == u"1142" || code == u"1143" || code == u"1044" || code == u"1045")
-        what = QStringLiteral("Účet nemá právo zapisovat do materiálové databáze.");
-    else if (code == u"2006" || code == u"2013" || code == u"2002" || code == u"2003")
-        what = QStringLiteral("Spojení s databází se přerušilo.");
-    else if (code == u"1205" || code == u"1213")
-        what = QStringLiteral("Databáze je zaneprázdněna jiným zápisem.");
-    else if (code == u"1062")
-        what = QStringLiteral("Záznam s tímto klíčem už v databázi je.");
-    else
-        what = QStringLiteral("Databáze zápis odmítla.");
-    return what + QStringLiteral(" Nic nebylo uloženo. (") + e.text().trimmed() + QLatin1Char(')');
-}
-
-namespace {
-// A write that met another one (a deadlock or a cluster's certification
-// failure, a lock wait given up, a key taken meanwhile): the whole
-// transaction may succeed when tried again.
-class WriteConflict : public DatabaseError {
-public:
-    using DatabaseError::DatabaseError;
-};
-
-// A connection that was found cut before a transaction sent anything (a
-// node's connections can be cut when the cluster's membership changes).
-class CutBeforeStart : public DatabaseError {
-public:
-    using DatabaseError::DatabaseError;
-};
-
-// COMMIT was sent and its answer never came: the server may have committed
-// or not (a server that stalled at that moment commits when it goes on).
-class CommitLost : public DatabaseError {
-public:
-    using DatabaseError::DatabaseError;
-};
-
-bool connectionCut(const QString& code) {
-    return code == u"2006" || code == u"2013";
-}
-
-bool conflict(const QSqlError& e) {
-    const QString code = e.nativeErrorCode();
-    return code == u"1213" || code == u"1205" || code == u"1062";
-}
-
-[[noreturn]] void raise(const QSqlError& e) {
-    if (conflict(e)) throw WriteConflict(czech(e));
-    throw DatabaseError(czech(e));
-}
-} // namespace
-
-// One statement after another on the editor's connection, each bounded in
-// time; a failure raises DatabaseError saying why in Czech (WriteConflict
-// when trying again may help).
-static QSqlQuery run(MaterialConnection& c, const QString& sql, const QList<QVariant>& params = {}) {
-    const StatementDeadline deadline(c.database(), c.statementLimit());
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    // Sent as text, each value in the driver's own escaping: a cluster node
-    // reports a transaction it rolled back for another node's write to the
-    // next text statement, where a prepared one can run on in a new
-    // transaction as if nothing had happened.
-    QString text;
-    qsizetype next = 0;
-    for (const QVariant& v : params) {
-        const qsizetype mark = sql.indexOf(QLatin1Char('?'), next);
-        text += sql.mid(next, mark - next);
-        if (v.typeId() == QMetaType::Double) {
-            // Every digit that tells the double apart (the driver's text has 15).
-            text += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        } else {
-            QSqlField field(QString(), v.metaType());
-            field.setValue(v);
-            text += c.database().driver()->formatValue(field);
-        }
-        next = mark + 1;
-    }
-    text += sql.mid(next);
-    const bool ok = q.exec(text);
-    if (!ok) {
-        if (deadline.expired())
-            throw DatabaseError(QStringLiteral("Databáze nevyřídila dotaz do %1 s. Nic nebylo uloženo.")
-                                    .arg(c.statementLimit()));
-        raise(q.lastError());
-    }
-    return q;
-}
+using namespace statements;
 
 // A transaction: rolled back unless committed. A lock another writer holds
 // is waited for only briefly (well within the connection's read timeout), so
@@ -178,13 +31,13 @@ public:
     Transaction(MaterialConnection& c, int lockWaitSeconds) : m_c(c) {
         QSqlQuery q(c.database());
         if (!q.exec(QStringLiteral("set session innodb_lock_wait_timeout = %1").arg(lockWaitSeconds))) {
-            if (connectionCut(q.lastError().nativeErrorCode())) throw CutBeforeStart(czech(q.lastError()));
-            raise(q.lastError());
+            if (connectionCut(q.lastError().nativeErrorCode())) throw CutBeforeStart(failureText(q.lastError()));
+            raiseFailure(q.lastError());
         }
         if (!c.database().transaction()) {
             const QSqlError e = c.database().lastError();
-            if (connectionCut(e.nativeErrorCode())) throw CutBeforeStart(czech(e));
-            raise(e);
+            if (connectionCut(e.nativeErrorCode())) throw CutBeforeStart(failureText(e));
+            raiseFailure(e);
         }
         m_open = true;
     }
@@ -197,7 +50,7 @@ public:
             const QSqlError e = m_c.database().lastError();
             if (connectionCut(e.nativeErrorCode())) throw CommitLost(e.text().trimmed());
             m_c.database().rollback();
-            raise(e);
+            raiseFailure(e);
         }
     }
     Transaction(const Transaction&) = delete;
@@ -352,7 +205,7 @@ QList<ListedMaterial> MaterialStore::list() {
     return guardedCall([&] {
         QSqlQuery q =
             run(m_connection,
-                QStringLiteral("select id, %1 from materialy order by nazev, id").arg(MaterialColumns));
+                QStringLiteral("select id, %1 from materialy order by nazev, id").arg(materialColumns()));
         QList<ListedMaterial> out;
         while (q.next()) {
             const QSqlRecord r = q.record();
@@ -365,7 +218,7 @@ QList<ListedMaterial> MaterialStore::list() {
 
 std::optional<Material> MaterialStore::loadMaterial(int id) {
     QSqlQuery row = run(
-        m_connection, QStringLiteral("select id, %1 from materialy where id = ?").arg(MaterialColumns), {id});
+        m_connection, QStringLiteral("select id, %1 from materialy where id = ?").arg(materialColumns()), {id});
     if (!row.next()) return std::nullopt;
     Material m;
     m.id = id;

@@ -101,11 +101,5 @@ private:
     bool m_showing = false;
 };
 
-// The writing account and its password, asked for (the user prefilled from
-// the settings); refused (Cancelled) when the user cancels.
-struct Account {
-    QString user, password;
-};
-Outcome<Account> askAccount(QWidget* parent, const QString& user);
 
 } // namespace prolis::edit

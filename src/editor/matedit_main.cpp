@@ -2,6 +2,7 @@
 // it runs without windows (import, export); without them it opens its windows.
 #include "MatEditCli.h"
 #include "MaterialStore.h"
+#include "AccountDialog.h"
 #include "U_MatEdit.h"
 #include "core/TerminalPassword.h"
 #include "core/Errors.h"
