@@ -59,11 +59,15 @@ Journal::Journal(QString folder) : m_folder(std::move(folder)) {
 Journal::~Journal() = default;
 
 QStringList Journal::orphans() {
+    return orphansAmong(QDir(m_folder).entryList({QStringLiteral("journal-*.prolis")}, QDir::Files, QDir::Name));
+}
+
+QStringList Journal::orphansAmong(const QStringList& names) {
     QStringList out;
     for (const auto& [path, lock] : m_claimed)
         out << path;
     const QDir dir(m_folder);
-    for (const QString& name : dir.entryList({QStringLiteral("journal-*.prolis")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : names) {
         const QString path = dir.filePath(name);
         if (path == m_path || out.contains(path)) continue;
         // A lock whose program runs is held; one of a program that is gone

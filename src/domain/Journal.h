@@ -34,6 +34,9 @@ public:
     // is held by this program until it is adopted or set aside, so that a
     // second Prolis started meanwhile does not offer it as well.
     QStringList orphans();
+    // The same among journal file names of the folder as listed a moment
+    // ago: one gone since (adopted by another Prolis) is not offered.
+    QStringList orphansAmong(const QStringList& names);
     // The journals of ended runs that orphans() could not claim because
     // their lock cannot be made (a state folder this program may not write
     // in): they cannot be adopted or set aside, only told.

@@ -951,6 +951,9 @@ void TestCli::fitRefusals_data() {
     QTest::newRow("below absolute zero")
         << QStringList{"--name", "A", "--temperature", "-300"}
         << "--temperature potřebuje celé číslo −273 až 32767 (°C), je zde „-300“";
+    QTest::newRow("one above the record")
+        << QStringList{"--name", "A", "--temperature", "32768"}
+        << "--temperature potřebuje celé číslo −273 až 32767 (°C), je zde „32768“";
     QTest::newRow("Z above 100") << QStringList{"--name", "A", "--z", "150"}
                                  << "--z potřebuje číslo 0 až 100, je zde „150“";
     QTest::newRow("degree as text") << QStringList{"--name", "A", "--work-degree", "x"}

@@ -51,6 +51,10 @@ private slots:
     void yieldDrop();
     void flatCurve();
     void exponentAtItsLowestBound();
+    void offsetOnlyWhereThePointsDecideIt();
+    void denominatorWithoutAZero();
+    void deviationsAsMeasured_data();
+    void deviationsAsMeasured();
     void notConverged();
 };
 
@@ -423,6 +427,80 @@ void TestCurveFit::notConverged() {
     QCOMPARE(f.status, FitStatus::NotConverged);
     QVERIFY(f.laws.isEmpty());
     QVERIFY(f.reason.startsWith(QStringLiteral("výpočet F a D nekonvergoval")));
+}
+
+// Two points decide a power law a·φ^b, not an offset as well: the law goes
+// through both exactly with c = 0, whatever the options allow.
+void TestCurveFit::offsetOnlyWhereThePointsDecideIt() {
+    const QList<Point> two{{0.1, 500}, {0.5, 700}};
+    const double b = std::log(700.0 / 500.0) / std::log(5.0), a = 500 / std::pow(0.1, b);
+    for (bool freeC : {true, false}) {
+        Options o;
+        o.polytropaC = freeC;
+        const Data d = fitted(two, o).constants();
+        QVERIFY2(near(d.pol_a, a, 1e-9) && near(d.pol_b, b, 1e-9) && d.pol_c == 0,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
+    }
+}
+
+// A D fitted with a zero between the points (a pole of the flow stress in
+// the range of φ) is not taken: D stays constant, and the note says why.
+void TestCurveFit::denominatorWithoutAZero() {
+    QList<Point> points;
+    // Measured up to 1,1; the pole at 1,15 below the φ(max) of 1,2.
+    for (int i = 1; i <= 22; ++i) {
+        const double phi = 0.05 * i;
+        points.append({phi, 400 / std::pow(1.15 - phi, 2)});
+    }
+    Options o;
+    o.phiMax = 1.2;
+    o.fDegree = 0;
+    o.dDegree = 1;
+    const Fits r = fitted(points, o);
+    const Fit& f = r.of(FitKind::Racionalni);
+    QVERIFY2(f.notes.contains(QStringLiteral("D konstantní (proložené D by mělo v rozsahu φ nulu)")),
+             qPrintable(f.notes.join('|') + f.reason));
+    QCOMPARE(r.constants().rlfd[1], 0.0);
+    QCOMPARE(r.constants().rlfd[0], std::sqrt(4000 / M_PI));
+}
+
+// The deviations a fit is judged by, against the measured values: the
+// largest in MPa and in per cent of the measured value (a point of zero
+// stress has no per cent), and R² of the residuals.
+void TestCurveFit::deviationsAsMeasured_data() {
+    QTest::addColumn<QList<Point>>("points");
+    QTest::addColumn<QList<double>>("off"); // model minus measured, per point
+    QTest::addColumn<double>("maxDeviation");
+    QTest::addColumn<double>("maxPercent");
+    QTest::newRow("the largest in MPa is not the largest in per cent")
+        << QList<Point>{{0.1, 400}, {0.2, 500}, {0.5, 800}} << QList<double>{4, -10, 16} << 16.0 << 2.0;
+    QTest::newRow("a point of zero stress") << QList<Point>{{0.1, 0}, {0.2, 100}} << QList<double>{3, 1} << 3.0
+                                            << 1.0;
+    QTest::newRow("negative stresses by their size")
+        << QList<Point>{{0.1, -200}, {0.3, 300}} << QList<double>{-5, 3} << 5.0 << 2.5;
+}
+
+void TestCurveFit::deviationsAsMeasured() {
+    QFETCH(QList<Point>, points);
+    QFETCH(QList<double>, off);
+    QFETCH(double, maxDeviation);
+    QFETCH(double, maxPercent);
+    const std::optional<Quality> q = quality(points, [&](double phi) {
+        for (qsizetype i = 0; i < points.size(); ++i)
+            if (points[i].phi == phi) return points[i].sigma + off[i];
+        return 0.0;
+    });
+    QVERIFY(q);
+    QCOMPARE(q->maxDeviation, maxDeviation);
+    QVERIFY2(std::fabs(q->maxDeviationPercent - maxPercent) < 1e-12, qPrintable(QString::number(q->maxDeviationPercent)));
+    double mean = 0, res = 0, tot = 0;
+    for (const Point& p : points)
+        mean += p.sigma / points.size();
+    for (qsizetype i = 0; i < points.size(); ++i)
+        res += off[i] * off[i], tot += (points[i].sigma - mean) * (points[i].sigma - mean);
+    QVERIFY(std::fabs(q->r2 - (1 - res / tot)) < 1e-12);
+    QCOMPARE(q->phiMin, points.first().phi);
+    QCOMPARE(q->phiMax, points.last().phi);
 }
 
 QTEST_GUILESS_MAIN(TestCurveFit)

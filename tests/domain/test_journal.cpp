@@ -66,6 +66,7 @@ private slots:
     void crashedRunOffered();
     void runningProgramNotOffered();
     void claimedNotOfferedTwice();
+    void goneSinceListedNotOffered();
     void sameProcessNumberNotOverwritten();
     void fiveSetAside();
     void keptWhoeverChangesAHistory();
@@ -140,6 +141,19 @@ void TestJournal::claimedNotOfferedTwice() {
     waitpid(second, &status, 0);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+// A journal listed a moment ago that another Prolis has adopted since (its
+// file gone, its lock released): nothing to offer, and no lock left of it.
+void TestJournal::goneSinceListedNotOffered() {
+    QTemporaryDir dir;
+    waitpid(otherProlis(dir.path(), false), nullptr, 0);
+    Journal mine(dir.path());
+    const QStringList listed = QDir(dir.path()).entryList({"journal-*.prolis"}, QDir::Files);
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(QFile::remove(dir.filePath(listed.first())));
+    QVERIFY(mine.orphansAmong(listed).isEmpty());
+    QVERIFY(mine.orphans().isEmpty());
 }
 
 void TestJournal::sameProcessNumberNotOverwritten() {

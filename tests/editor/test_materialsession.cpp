@@ -245,10 +245,11 @@ void TestMaterialSession::scenarios_data() {
         << "20:30f:900 200:0:0 300:0:800 | chosen 0 modified"
         << "";
     QTest::newRow("a temperature the record cannot hold is not added")
-        << QStringList{"open 1", "copytemp 32800", "add -274", "add 32767"}
-        << "20:0:800 300:0:800 32767:0:0 | chosen 2 modified"
+        << QStringList{"open 1", "copytemp 32800", "add -274", "add 32768", "add 32767", "add -273"}
+        << "-273:0:0 20:0:800 300:0:800 32767:0:0 | chosen 0 modified"
         << "Teplotu 32800 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.|"
-           "Teplotu -274 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.";
+           "Teplotu -274 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.|"
+           "Teplotu 32768 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.";
     QTest::newRow("a curve no law fits but the polynomials: the rest is kept")
         << QStringList{"open 1", "flatcurve", "fit", "take"} << "20:6f:800 300:0:800 | chosen 0 modified"
         << "";
@@ -562,6 +563,8 @@ void TestMaterialSession::importedTemperatureBeyondTheRecord_data() {
     QTest::newRow("null") << QByteArray("null") << "klíč \"teplo\" nemá číselnou hodnotu";
     QTest::newRow("-300") << QByteArray("-300") << "Teplota -300 °C je pod absolutní nulou.";
     QTest::newRow("32767 is held") << QByteArray("32767") << "";
+    QTest::newRow("32768 is not") << QByteArray("32768") << "teplota (klíč \"teplo\") musí být −273 až 32767 °C.";
+    QTest::newRow("-273 is held") << QByteArray("-273") << "";
 }
 
 void TestMaterialSession::importedTemperatureBeyondTheRecord() {
