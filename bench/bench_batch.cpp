@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
 
     // prolis-calc batch from a file of the study's lines, answers to
     // /dev/null; each size the best of three runs (one for a million).
-    std::printf("%9s %10s %12s %12s %14s %14s\n", "lines", "MB input", "us/line", "peak MB",
-                "--project us", "--project MB");
+    std::printf("%9s %10s %12s %12s %14s %14s\n", "lines", "MB input", "us/line", "peak MB", "--project us",
+                "--project MB");
     for (int n = 1000; n <= most; n *= 10) {
         const QString input = dir.filePath(QStringLiteral("study-%1.jsonl").arg(n));
         qint64 size = 0;
@@ -197,17 +197,19 @@ int main(int argc, char** argv) {
             const Case& c = cases[i];
             const auto eq = static_cast<EquationKind>(c.equation);
             if (c.die >= 0)
-                sink += cli::forwardCalculation(data[c.material], eq, static_cast<fwd::DieType>(c.die),
-                                                fwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "D1"), f(c, "D2"),
-                                                            f(c, "D3"), f(c, "L1"), f(c, "L3"), f(c, "alpha2"),
-                                                            f(c, "f1"), f(c, "f2"), f(c, "f3")},
-                                                true)
-                            ->calculation.record.f[0]
-                            .size();
+                sink +=
+                    cli::forwardCalculation(data[c.material], eq, static_cast<fwd::DieType>(c.die),
+                                            fwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "D1"), f(c, "D2"),
+                                                        f(c, "D3"), f(c, "L1"), f(c, "L3"), f(c, "alpha2"),
+                                                        f(c, "f1"), f(c, "f2"), f(c, "f3")},
+                                            true)
+                        ->calculation.record.f[0]
+                        .size();
             else
                 sink += cli::backwardCalculation(
                             data[c.material], eq,
-                            bwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "d"), f(c, "H"), f(c, "f1"), f(c, "f2")}, true)
+                            bwd::Inputs{f(c, "D0"), f(c, "h0"), f(c, "d"), f(c, "H"), f(c, "f1"), f(c, "f2")},
+                            true)
                             ->entry.record.f[0]
                             .size();
         }

@@ -13,8 +13,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <algorithm>
 #include <QtWidgets>
+#include <algorithm>
 
 using namespace prolis;
 using prolis::test::child;
@@ -44,7 +44,8 @@ private slots:
         adjustInputsForDie(in, static_cast<DieType>(die));
         QBENCHMARK {
             const Validity v = validityRatios(in, m.fimax);
-            const Calculation c = calculate(m, model, EquationKind::Polytropa, static_cast<DieType>(die), in, v);
+            const Calculation c =
+                calculate(m, model, EquationKind::Polytropa, static_cast<DieType>(die), in, v);
             QVERIFY(!c.record[SigmaRo2].isEmpty());
         }
     }
@@ -131,7 +132,8 @@ private slots:
         const double first = ms.takeFirst();
         std::sort(ms.begin(), ms.end());
         qInfo("Výpočet with %d entries, journal %lld bytes: the program's first three %.2f, %.2f, "
-              "%.2f ms; in a second window: first %.2f ms, then median %.2f ms (%.2f us an entry), slowest %.2f ms",
+              "%.2f ms; in a second window: first %.2f ms, then median %.2f ms (%.2f us an entry), slowest "
+              "%.2f ms",
               entries, QFileInfo(run.path()).size(), once[0], once[1], once[2], first, ms[ms.size() / 2],
               ms[ms.size() / 2] * 1000 / entries, ms.last());
     }

@@ -45,7 +45,8 @@ private slots:
     void wordDocument() {
         LookupOnly ui;
         WindowOutputs outputs(ui);
-        const proc::Calculation c = test::backwardCalculation(test::backwardRecord(), test::summaryRows().first());
+        const proc::Calculation c =
+            test::backwardCalculation(test::backwardRecord(), test::summaryRows().first());
         QBENCHMARK {
             outputs.WriteWordDocument(c);
         }

@@ -55,7 +55,8 @@ private slots:
         c.connect(editor());
         MaterialStore store(c);
         QBENCHMARK {
-            store.save(std::nullopt, fourTemperatures(QStringLiteral("Bench %1-%2").arg(m_run).arg(++m_saved)));
+            store.save(std::nullopt,
+                       fourTemperatures(QStringLiteral("Bench %1-%2").arg(m_run).arg(++m_saved)));
         }
     }
     // The list at 1,000, 10,000 and 100,000 materials: the cost of a
@@ -80,8 +81,11 @@ private slots:
             top.next();
             const int base = top.value(0).toInt();
             for (int i = 1; i <= 1000; ++i)
-                values += QStringLiteral("%1(%2, 'Mnoho %2', 600, 350, 20, 50)").arg(i > 1 ? "," : "").arg(base + i);
-            QVERIFY(q.exec(QStringLiteral("insert into materialy (id, nazev, rm, rp, a5, z) values ") + values));
+                values += QStringLiteral("%1(%2, 'Mnoho %2', 600, 350, 20, 50)")
+                              .arg(i > 1 ? "," : "")
+                              .arg(base + i);
+            QVERIFY(
+                q.exec(QStringLiteral("insert into materialy (id, nazev, rm, rp, a5, z) values ") + values));
         }
         MaterialStore store(c);
         test::RecordingUi ui;
@@ -93,7 +97,8 @@ private slots:
             w.RefreshList();
             ++runs;
         }
-        qInfo("%d materials listed: %.2f us a material", materials, t.nsecsElapsed() / 1e3 / runs / materials);
+        qInfo("%d materials listed: %.2f us a material", materials,
+              t.nsecsElapsed() / 1e3 / runs / materials);
     }
     void replotOnKeystroke() {
         MaterialConnection c;
@@ -104,9 +109,16 @@ private slots:
         w.show();
         w.NewMaterial();
         w.AddTemperature(20, false);
-        for (const auto& [field, text] : QList<std::pair<const char*, const char*>>{
-                 {"pol_a", "800"}, {"pol_b", "0,2"}, {"pn3_0", "500"}, {"pn3_1", "300"}, {"pn5_0", "450"},
-                 {"rlff_0", "300"}, {"rlfd_0", "35,68"}, {"fimax", "1,4"}, {"ppol_a", "0,6"}, {"ppol_b", "1,2"}})
+        for (const auto& [field, text] : QList<std::pair<const char*, const char*>>{{"pol_a", "800"},
+                                                                                    {"pol_b", "0,2"},
+                                                                                    {"pn3_0", "500"},
+                                                                                    {"pn3_1", "300"},
+                                                                                    {"pn5_0", "450"},
+                                                                                    {"rlff_0", "300"},
+                                                                                    {"rlfd_0", "35,68"},
+                                                                                    {"fimax", "1,4"},
+                                                                                    {"ppol_a", "0,6"},
+                                                                                    {"ppol_b", "1,2"}})
             w.TypeField(field, text);
         int k = 0;
         QBENCHMARK {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Yes yes;
     try {
         const DataModel model(material);
-        const std::optional<Calculation> c = runCalculation(material, material.nazev, model, eq, die, inputs, yes);
+        const std::optional<Calculation> c =
+            runCalculation(material, material.nazev, model, eq, die, inputs, yes);
         if (!c) return 0;
         const Souhrn* r = &c->record;
         // The numbers beside the texts: never infinite or not a number.

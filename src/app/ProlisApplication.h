@@ -13,7 +13,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-
 // The application font: the platform's sans at the 11-pixel size the windows
 // were laid out for.
 void applyApplicationFont();

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     mainForm.show();
     // A run that ended without closing its journal is offered back once the
     // main window stands.
-    QTimer::singleShot(0, &mainForm, [&] { prolis::guarded([&] { prolis::restorePreviousRun(journal, workspace); }); });
+    QTimer::singleShot(0, &mainForm,
+                       [&] { prolis::guarded([&] { prolis::restorePreviousRun(journal, workspace); }); });
     const int code = app.exec();
     keeper.reset(); // the last write waited for
     journal.close();

@@ -91,7 +91,8 @@ CommandEnd backwardCommand(Run& r) {
             r.err << out::MsgNoSummaryRows << "\n";
             code = std::max(code, int(ExitRefused));
         } else {
-            written = r.files.write(o.value(QStringLiteral("--chart")), out::outputsOf(unit.key())->summary->chart(unit.all()));
+            written = r.files.write(o.value(QStringLiteral("--chart")),
+                                    out::outputsOf(unit.key())->summary->chart(unit.all()));
         }
     }
     if (written) written = r.files.writeResult(backwardJson(calculations, unit, single), o);

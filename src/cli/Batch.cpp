@@ -125,7 +125,8 @@ bool strictJson(const json::Document& doc, const json::Node& n) {
 }
 
 // The keys every request may have, in this order; then each process's own.
-constexpr std::array<std::string_view, 6> CommonKeys{"id", "command", "material", "equation", "fields", "yes"};
+constexpr std::array<std::string_view, 6> CommonKeys{"id",       "command", "material",
+                                                     "equation", "fields",  "yes"};
 enum RequestKey { Id, CommandKey, MaterialKey, EquationKey, FieldsKey, YesKey, ProcessKeys };
 
 // The field texts of a command that stand in the line's "fields", in the
@@ -135,7 +136,8 @@ Checked fieldTexts(const json::Document& doc, const json::Node* fields, const Ca
     for (QString& t : texts)
         t.clear();
     if (!fields) return Done{};
-    if (fields->kind != json::Node::Object) return misused(QStringLiteral("Klíč \"fields\" musí být objekt."));
+    if (fields->kind != json::Node::Object)
+        return misused(QStringLiteral("Klíč \"fields\" musí být objekt."));
     const QList<std::string_view>& names = calculator.fields();
     const Outcome<Members> m = membersOf(
         doc, *fields, names,
@@ -170,7 +172,8 @@ struct BatchRunner::Material {
 
 BatchRunner::BatchRunner(MaterialDatabase& db, bool keep)
     : m_db(db), m_requestKeys(CommonKeys.begin(), CommonKeys.end()), m_keep(keep),
-      m_kept(static_cast<size_t>(calculators().size())), m_temperatures(static_cast<size_t>(calculators().size())) {
+      m_kept(static_cast<size_t>(calculators().size())),
+      m_temperatures(static_cast<size_t>(calculators().size())) {
     for (const Calculator* c : calculators())
         m_commands.push_back(c->key().toStdString());
     for (const Calculator* c : calculators())
@@ -197,11 +200,13 @@ BatchRunner::~BatchRunner() = default;
 Outcome<std::shared_ptr<const BatchRunner::Material>> BatchRunner::material(const json::Node* node) {
     if (!node) {
         // No material counts as none chosen: the first check refuses.
-        if (!m_noMaterial) m_noMaterial = std::make_shared<const Material>(Material{std::make_shared<const Data>(), {}});
+        if (!m_noMaterial)
+            m_noMaterial = std::make_shared<const Material>(Material{std::make_shared<const Data>(), {}});
         return m_noMaterial;
     }
     if (node->known) return m_knownMaterial; // its text was read before
-    if (node->kind != json::Node::Object) return misused(QStringLiteral("Klíč \"material\" musí být objekt."));
+    if (node->kind != json::Node::Object)
+        return misused(QStringLiteral("Klíč \"material\" musí být objekt."));
     const json::Node* name = m_doc.member(*node, "name");
     const json::Node* id = m_doc.member(*node, "id");
     std::optional<MaterialBy> by;
@@ -209,12 +214,15 @@ Outcome<std::shared_ptr<const BatchRunner::Material>> BatchRunner::material(cons
     QString key;
     if (name || id) {
         static constexpr std::array<std::string_view, 3> keys{"name", "id", "temperature"};
-        const Outcome<Members> m = membersOf(m_doc, *node, keys,
-                                             QStringLiteral("Materiál z databáze se zadává klíči \"name\" nebo "
-                                                            "\"id\" a \"temperature\", klíč \"%1\" k nim nepatří."));
+        const Outcome<Members> m =
+            membersOf(m_doc, *node, keys,
+                      QStringLiteral("Materiál z databáze se zadává klíči \"name\" nebo "
+                                     "\"id\" a \"temperature\", klíč \"%1\" k nim nepatří."));
         if (!m) return m.refusal();
-        if (name && id) return misused(QStringLiteral("Materiál se zadává buď klíčem \"name\", nebo \"id\"."));
-        if (name && name->kind != json::Node::String) return misused(QStringLiteral("Klíč \"name\" musí být text."));
+        if (name && id)
+            return misused(QStringLiteral("Materiál se zadává buď klíčem \"name\", nebo \"id\"."));
+        if (name && name->kind != json::Node::String)
+            return misused(QStringLiteral("Klíč \"name\" musí být text."));
         int number = 0;
         if (id && !integerOf(*id, number)) return misused(QStringLiteral("Klíč \"id\" musí být celé číslo."));
         if (!m->found[2] || !integerOf(*m->found[2], temperature))
@@ -266,7 +274,8 @@ Outcome<std::shared_ptr<const BatchRunner::Material>> BatchRunner::material(cons
         } else {
             try {
                 // Read once, with the line.
-                loaded->data = std::make_shared<const Data>(dataFromJson(m_doc, *node, QStringLiteral("material")));
+                loaded->data =
+                    std::make_shared<const Data>(dataFromJson(m_doc, *node, QStringLiteral("material")));
             } catch (const std::exception& e) {
                 loaded->failure = refusalOf(e);
             }
@@ -337,7 +346,8 @@ void BatchRunner::prepare(std::string_view line, Job& job) {
 }
 
 Checked BatchRunner::readRequest(std::string_view line, Job& job) {
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) return misused(QStringLiteral("Řádek je prázdný."));
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+        return misused(QStringLiteral("Řádek je prázdný."));
     if (const Checked parsed = m_doc.parse(line); !parsed)
         return misused(QStringLiteral("Řádek není platný JSON: %1.").arg(parsed.text()));
     const json::Node& root = m_doc.root();
@@ -351,7 +361,8 @@ Checked BatchRunner::readRequest(std::string_view line, Job& job) {
                                           "osamocená polovina znaku?)."));
         job.id = std::move(text);
     }
-    const Outcome<Members> members = membersOf(m_doc, root, m_requestKeys, QStringLiteral("Neznámý klíč \"%1\"."));
+    const Outcome<Members> members =
+        membersOf(m_doc, root, m_requestKeys, QStringLiteral("Neznámý klíč \"%1\"."));
     if (!members) return members.refusal();
     const Members& m = *members;
 
@@ -384,8 +395,9 @@ Checked BatchRunner::readRequest(std::string_view line, Job& job) {
         const json::Node* node = m.found[key];
         if (!node) continue;
         const QList<Calculator::Choice>& choices = calculator.choices();
-        const auto own = std::find_if(choices.begin(), choices.end(),
-                                      [&](const Calculator::Choice& c) { return c.key == m_requestKeys[key]; });
+        const auto own = std::find_if(choices.begin(), choices.end(), [&](const Calculator::Choice& c) {
+            return c.key == m_requestKeys[key];
+        });
         if (own == choices.end()) {
             QStringList owners;
             for (const Calculator* c : all)

@@ -26,12 +26,14 @@ Checked writeProject(const Options& o, const BatchRunner& runner) {
         fits = project::fits(p, bytes.size(), units);
     }
     if (!fits)
-        return refusal(Refusal::Unwritable,
-                       QStringLiteral("Soubor výpočtů %1 nebyl zapsán (odpovědi na řádky ano): %2 Rozdělte dávku "
-                                      "na menší.")
-                           .arg(file, fits.text()));
+        return refusal(
+            Refusal::Unwritable,
+            QStringLiteral("Soubor výpočtů %1 nebyl zapsán (odpovědi na řádky ano): %2 Rozdělte dávku "
+                           "na menší.")
+                .arg(file, fits.text()));
     if (const Checked written = writeWholeFile(file, bytes); !written)
-        return refusal(Refusal::Unwritable, QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, written.text()));
+        return refusal(Refusal::Unwritable,
+                       QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, written.text()));
     return Done{};
 }
 } // namespace
@@ -41,10 +43,10 @@ CommandEnd batchCommand(Run& r) {
     ReadSome read = r.env.readInput;
     QFile input;
     const auto inputFailed = [&] {
-        return refusal(Refusal::Unreadable,
-                       input.isOpen() ? QStringLiteral("Soubor %1 nelze číst: %2")
-                                            .arg(input.fileName(), czechReason(input.errorString()))
-                                      : QStringLiteral("Standardní vstup nelze číst."));
+        return refusal(Refusal::Unreadable, input.isOpen()
+                                                ? QStringLiteral("Soubor %1 nelze číst: %2")
+                                                      .arg(input.fileName(), czechReason(input.errorString()))
+                                                : QStringLiteral("Standardní vstup nelze číst."));
     };
     if (o.has(QStringLiteral("--input"))) {
         input.setFileName(o.value(QStringLiteral("--input")));
@@ -62,8 +64,9 @@ CommandEnd batchCommand(Run& r) {
         case BatchEnd::InputFailed:
             return inputFailed();
         case BatchEnd::OutputFailed:
-            return refusal(Refusal::Unwritable,
-                           QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(r.out.errorString())));
+            return refusal(
+                Refusal::Unwritable,
+                QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(r.out.errorString())));
         }
     } else {
         const QString path = o.value(QStringLiteral("-o"));
@@ -74,7 +77,8 @@ CommandEnd batchCommand(Run& r) {
         });
         if (end == BatchEnd::InputFailed) return inputFailed();
         if (!written)
-            return refusal(Refusal::Unwritable, QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, written.text()));
+            return refusal(Refusal::Unwritable,
+                           QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, written.text()));
     }
     if (const Checked kept = writeProject(o, runner); !kept) return kept.refusal();
     return ExitOk;

@@ -24,15 +24,18 @@ Refusal refusalOf(const std::exception& e) {
         // The system's text names the value between apostrophes.
         const QString& m = c->message();
         const qsizetype from = m.indexOf(QLatin1Char('\'')), to = m.lastIndexOf(QLatin1Char('\''));
-        const QString hint = from >= 0 && to > from ? decimalCommaHint(m.mid(from + 1, to - from - 1)) : QString();
+        const QString hint =
+            from >= 0 && to > from ? decimalCommaHint(m.mid(from + 1, to - from - 1)) : QString();
         if (!hint.isEmpty()) return {Refusal::Failed, errorDisplayText(m + hint)};
     }
     if (const auto* d = dynamic_cast<const DatabaseError*>(&e))
         return {Refusal::Unavailable, errorDisplayText(d->message())};
     if (const auto* s = dynamic_cast<const SettingsError*>(&e))
         return {Refusal::Unavailable, errorDisplayText(s->message())};
-    if (const auto* f = dynamic_cast<const FileError*>(&e)) return {Refusal::Unwritable, errorDisplayText(f->message())};
-    if (const auto* x = dynamic_cast<const Error*>(&e)) return {Refusal::Failed, errorDisplayText(x->message())};
+    if (const auto* f = dynamic_cast<const FileError*>(&e))
+        return {Refusal::Unwritable, errorDisplayText(f->message())};
+    if (const auto* x = dynamic_cast<const Error*>(&e))
+        return {Refusal::Failed, errorDisplayText(x->message())};
     return {Refusal::Failed, QString::fromUtf8(e.what())};
 }
 
@@ -56,8 +59,9 @@ Outcome<MaterialConnection*> MaterialDatabase::connection() {
     // A settings file that cannot be read fails every later request at once;
     // a server that cannot be reached is tried again by the next one.
     if (!QFileInfo(m_settingsPath).isFile())
-        m_settingsFailed = refusal(Refusal::Unavailable,
-                                   QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(m_settingsPath));
+        m_settingsFailed =
+            refusal(Refusal::Unavailable,
+                    QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(m_settingsPath));
     ConnectionSettings s;
     if (!m_settingsFailed) {
         try {
@@ -94,8 +98,9 @@ Outcome<Data> MaterialDatabase::load(const QString& material, int temperature, M
     if (r == LookupResult::NoMaterial)
         return refusal(Refusal::NotFound, QStringLiteral("Materiál „%1“ v databázi není.").arg(material));
     if (r == LookupResult::NoTemperature)
-        return refusal(Refusal::NotFound,
-                       QStringLiteral("Materiál „%1“ nemá v databázi teplotu %2 °C.").arg(material).arg(temperature));
+        return refusal(
+            Refusal::NotFound,
+            QStringLiteral("Materiál „%1“ nemá v databázi teplotu %2 °C.").arg(material).arg(temperature));
     return d;
 }
 
@@ -178,14 +183,10 @@ private:
 class ForwardAnswers final : public fwd::Dialogue {
 public:
     explicit ForwardAnswers(bool yes) : answers(yes) {}
-    void inputMissing(const fwd::InputProblem& problem) override {
-        answers.inputMissing(problem.message);
-    }
+    void inputMissing(const fwd::InputProblem& problem) override { answers.inputMissing(problem.message); }
     void showValidity(const fwd::Validity& v) override { validity = v; }
     bool ask(const fwd::Ratio& ratio) override { return answers.ask(ratio.question); }
-    void declined(const fwd::Ratio& ratio) override {
-        answers.declined(ratio.question, ratio.refusal);
-    }
+    void declined(const fwd::Ratio& ratio) override { answers.declined(ratio.question, ratio.refusal); }
 
     TerminalAnswers answers;
     fwd::Validity validity;
@@ -227,7 +228,8 @@ Outcome<ForwardOutcome> forwardCalculation(const Data& material, EquationKind eq
     fwd::adjustInputsForDie(in, die);
     ForwardAnswers answers(yes);
     const DataModel model(material);
-    std::optional<fwd::Calculation> c = fwd::runCalculation(material, material.nazev, model, eq, die, in, answers);
+    std::optional<fwd::Calculation> c =
+        fwd::runCalculation(material, material.nazev, model, eq, die, in, answers);
     if (!c) return answers.answers.refusal();
     return ForwardOutcome{std::move(answers.validity), std::move(answers.answers.questions), std::move(*c)};
 }
@@ -239,7 +241,8 @@ Outcome<BackwardOutcome> backwardCalculation(const Data& material, EquationKind 
     BackwardAnswers answers(yes);
     const DataModel model(material);
     bool stopFlag = false;
-    std::optional<bwd::Entry> e = bwd::runCalculation(material, material.nazev, model, eq, in, stopFlag, answers);
+    std::optional<bwd::Entry> e =
+        bwd::runCalculation(material, material.nazev, model, eq, in, stopFlag, answers);
     if (!e) return answers.answers.refusal();
     return BackwardOutcome{std::move(answers.f2str), answers.reduction, answers.strain,
                            std::move(answers.answers.questions), std::move(*e)};

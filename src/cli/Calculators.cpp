@@ -24,12 +24,13 @@ class ForwardCalculator final : public Calculator {
 public:
     QString key() const override { return QStringLiteral("forward"); }
     const QList<std::string_view>& fields() const override {
-        static const QList<std::string_view> names{"D0", "h0", "D1",     "D2", "D3", "L1",
+        static const QList<std::string_view> names{"D0", "h0",     "D1", "D2", "D3", "L1",
                                                    "L3", "alpha2", "f1", "f2", "f3"};
         return names;
     }
     const QList<Choice>& choices() const override {
-        static const QList<Choice> list{{"die", DieLow, DieHigh, QStringLiteral("Klíč \"die\" musí být 0 nebo 1.")}};
+        static const QList<Choice> list{
+            {"die", DieLow, DieHigh, QStringLiteral("Klíč \"die\" musí být 0 nebo 1.")}};
         return list;
     }
     Outcome<std::unique_ptr<Result>> calculate(const Data& material, const Request& r) const override {

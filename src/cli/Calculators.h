@@ -17,8 +17,8 @@
 
 namespace prolis::cli {
 
-inline constexpr int MaxFields = 16;  // the field texts of a request
-inline constexpr int MaxChoices = 4;  // the whole numbers beside the equation
+inline constexpr int MaxFields = 16; // the field texts of a request
+inline constexpr int MaxChoices = 4; // the whole numbers beside the equation
 
 struct Request {
     EquationKind equation = EquationKind::None;

@@ -23,7 +23,8 @@ class OptionValues {
 public:
     explicit OptionValues(const Options& o) : m_o(o) {}
 
-    std::optional<double> number(const char* option, double low, double high, bool aboveLow, const char* range) {
+    std::optional<double> number(const char* option, double low, double high, bool aboveLow,
+                                 const char* range) {
         if (m_refused || !m_o.has(QLatin1String(option))) return std::nullopt;
         const QString text = m_o.value(QLatin1String(option));
         const Outcome<double> read = numberFromText(text.trimmed());
@@ -67,7 +68,8 @@ Outcome<Fitted> fitted(const Options& o) {
     if (!o.has(QStringLiteral("--points"))) return misused(QStringLiteral("chybí --points SOUBOR"));
     // The output is a material file, and a material needs its name.
     if (!o.has(QStringLiteral("--name")))
-        return misused(QStringLiteral("chybí --name NÁZEV (výstup je soubor materiálu a ten potřebuje název)"));
+        return misused(
+            QStringLiteral("chybí --name NÁZEV (výstup je soubor materiálu a ten potřebuje název)"));
     const QString path = o.value(QStringLiteral("--points"));
     const Outcome<QByteArray> file = readFile(path, fit::MaxPointsFileSize);
     if (!file && file.kind() == Refusal::TooLarge)
@@ -83,7 +85,8 @@ Outcome<Fitted> fitted(const Options& o) {
     options.phiStr = values.number("--phi-str", 0, Huge, false, "alespoň 0");
     if (o.has(QStringLiteral("--polytropa-c"))) {
         const QString c = o.value(QStringLiteral("--polytropa-c"));
-        if (c != u"free" && c != u"zero") values.fail(QStringLiteral("--polytropa-c potřebuje free nebo zero"));
+        if (c != u"free" && c != u"zero")
+            values.fail(QStringLiteral("--polytropa-c potřebuje free nebo zero"));
         options.polytropaC = c == u"free";
     }
     options.fDegree = values.degree("--f-degree", 5, 0, 9);
@@ -96,8 +99,9 @@ Outcome<Fitted> fitted(const Options& o) {
     if (o.has(QStringLiteral("--temperature"))) {
         const Outcome<int> read = integerFromText(o.value(QStringLiteral("--temperature")));
         if (!read || !temperatureAllowed(*read))
-            return misused(QStringLiteral("--temperature potřebuje celé číslo −273 až 32767 (°C), je zde „%1“")
-                               .arg(o.value(QStringLiteral("--temperature"))));
+            return misused(
+                QStringLiteral("--temperature potřebuje celé číslo −273 až 32767 (°C), je zde „%1“")
+                    .arg(o.value(QStringLiteral("--temperature"))));
         d.teplo = static_cast<std::int16_t>(*read);
     }
     d.rm = values.number("--rm", 0, Huge, false, "alespoň 0").value_or(0);

@@ -19,13 +19,15 @@ CommandEnd materialsCommand(Run& r) {
     } catch (const DatabaseError& e) {
         return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
     }
-    if (const Checked written = r.files.writeResult(materialsJson(rows), r.options); !written) return written.refusal();
+    if (const Checked written = r.files.writeResult(materialsJson(rows), r.options); !written)
+        return written.refusal();
     return ExitOk;
 }
 
 CommandEnd materialCommand(Run& r) {
     const Options& o = r.options;
-    if (!o.values.contains(QStringLiteral("--material")) || !o.values.contains(QStringLiteral("--temperature")))
+    if (!o.values.contains(QStringLiteral("--material")) ||
+        !o.values.contains(QStringLiteral("--temperature")))
         return misused(QStringLiteral("chybí --material a --temperature"));
     const Outcome<int> t = temperatureOption(o.value(QStringLiteral("--temperature")));
     if (!t) return t.refusal();

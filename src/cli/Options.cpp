@@ -205,7 +205,8 @@ Outcome<EquationKind> equationOption(const Options& o) {
 Outcome<int> dieOption(const Options& o) {
     if (!o.values.contains(QStringLiteral("--die"))) return -1;
     const QString d = o.value(QStringLiteral("--die"));
-    if (d != QLatin1String("0") && d != QLatin1String("1")) return misused(QStringLiteral("--die potřebuje 0 nebo 1"));
+    if (d != QLatin1String("0") && d != QLatin1String("1"))
+        return misused(QStringLiteral("--die potřebuje 0 nebo 1"));
     return d.toInt();
 }
 

@@ -55,10 +55,12 @@ int programMain(int argc, char** argv, const ProgramParts& parts) {
         const QByteArray companion = programFolder(argv[0]) + '/' + PdfCompanion;
         // A companion that is this very program (a link left by a packaging
         // slip) would hand the command line to itself for ever.
-        struct stat self{}, other{};
+        struct stat self {
+        }, other{};
         if (::stat("/proc/self/exe", &self) == 0 && ::stat(companion.constData(), &other) == 0 &&
             self.st_dev == other.st_dev && self.st_ino == other.st_ino) {
-            std::fprintf(stderr, "PDF nelze zapsat: %s je tentýž program jako prolis-calc, ne jeho část pro PDF.\n",
+            std::fprintf(stderr,
+                         "PDF nelze zapsat: %s je tentýž program jako prolis-calc, ne jeho část pro PDF.\n",
                          companion.constData());
             return 3;
         }

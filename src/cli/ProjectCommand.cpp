@@ -33,15 +33,17 @@ CommandEnd projectCommand(Run& r) {
     // A file that cannot be read fails as a file; one refused for what it
     // holds (too large included) is refused.
     if (!read)
-        return refusal(read.kind() == Refusal::Invalid || read.kind() == Refusal::TooLarge ? Refusal::Invalid
-                                                                                           : Refusal::Unreadable,
+        return refusal(read.kind() == Refusal::Invalid || read.kind() == Refusal::TooLarge
+                           ? Refusal::Invalid
+                           : Refusal::Unreadable,
                        read.text());
     const project::Project& p = *read;
     QList<proc::Unit*> chosen;
     for (proc::Unit* u : units)
         if (o.has(QStringLiteral("--") + u->key())) chosen << u;
     if (chosen.size() > 1)
-        return misused(QStringLiteral("%1 nelze zadat spolu").arg(eachOption(chosen, QStringLiteral("--%1"), QStringLiteral(" a "))));
+        return misused(QStringLiteral("%1 nelze zadat spolu")
+                           .arg(eachOption(chosen, QStringLiteral("--%1"), QStringLiteral(" a "))));
     // The calculation the option names: its number from 1 in history order.
     std::optional<proc::Calculation> one;
     if (!chosen.isEmpty()) {

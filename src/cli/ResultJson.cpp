@@ -176,8 +176,9 @@ QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& u
                     w.beginObject();
                     for (qsizetype f = 0; f < tables[part].fields.size(); ++f) {
                         w.key(QLatin1StringView(tables[part].fields[f].name));
-                        w.string(part < list[i].parts.size() && f < list[i].parts[part].size() ? list[i].parts[part][f]
-                                                                                                : QString());
+                        w.string(part < list[i].parts.size() && f < list[i].parts[part].size()
+                                     ? list[i].parts[part][f]
+                                     : QString());
                     }
                     w.endObject();
                 }

@@ -6,10 +6,10 @@ namespace prolis {
 
 enum ExitCode {
     ExitOk = 0,
-    ExitRefused = 1,         // refused by a check (a value, a file's content, a question answered No)
-    ExitCalculation = 2,     // a calculation failed (a conversion, arithmetic)
-    ExitDatabaseOrFile = 3,  // the database, the settings, or a file that cannot be read or written
-    ExitUsage = 64,          // a command line that is not one
+    ExitRefused = 1,        // refused by a check (a value, a file's content, a question answered No)
+    ExitCalculation = 2,    // a calculation failed (a conversion, arithmetic)
+    ExitDatabaseOrFile = 3, // the database, the settings, or a file that cannot be read or written
+    ExitUsage = 64,         // a command line that is not one
 };
 
 // The exit code a refusal of this kind ends a command with.

@@ -1,8 +1,8 @@
 #include "FileIo.h"
 
 #include <QFile>
-#include <QList>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
 
 namespace prolis {
@@ -18,15 +18,18 @@ QString czechReason(const QString& reason) {
     static const QList<Known> known{
         {"Permission denied", "Operace zamítnuta", QStringLiteral("chybí oprávnění")},
         {"Operation not permitted", "Operace není povolena", QStringLiteral("operace není povolena")},
-        {"Read-only file system", "Systém souborů je pouze pro čtení", QStringLiteral("systém souborů je jen pro čtení")},
+        {"Read-only file system", "Systém souborů je pouze pro čtení",
+         QStringLiteral("systém souborů je jen pro čtení")},
         {"No space left on device", "Na zařízení není volné místo", QStringLiteral("disk je plný")},
         {"Disk full", "", QStringLiteral("disk je plný")},
         {"Disk quota exceeded", "Překročena disková kvóta", QStringLiteral("překročena kvóta disku")},
-        {"No such file or directory", "Adresář nebo soubor neexistuje", QStringLiteral("soubor nebo složka neexistuje")},
+        {"No such file or directory", "Adresář nebo soubor neexistuje",
+         QStringLiteral("soubor nebo složka neexistuje")},
         {"Is a directory", "je adresářem", QStringLiteral("je to složka")},
         {"Not a directory", "není adresářem", QStringLiteral("cesta vede přes soubor, ne přes složku")},
         {"No file name", "", QStringLiteral("chybí název souboru")},
-        {"File name too long", "Příliš dlouhé jméno souboru", QStringLiteral("název souboru je příliš dlouhý")},
+        {"File name too long", "Příliš dlouhé jméno souboru",
+         QStringLiteral("název souboru je příliš dlouhý")},
         {"Too many levels of symbolic links", "Příliš mnoho úrovní symbolických odkazů",
          QStringLiteral("příliš mnoho symbolických odkazů (odkaz v kruhu?)")},
     };
@@ -41,7 +44,8 @@ QString czechReason(const QString& reason) {
 Outcome<QByteArray> readFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
     const auto unreadable = [&](const QString& reason) {
-        return refusal(Refusal::Unreadable, QStringLiteral("Soubor %1 nelze číst: %2.").arg(path, czechReason(reason)));
+        return refusal(Refusal::Unreadable,
+                       QStringLiteral("Soubor %1 nelze číst: %2.").arg(path, czechReason(reason)));
     };
     if (!path.isEmpty() && !info.exists() && info.isSymLink()) {
         // A link that leads nowhere or round in a circle is there, but
@@ -53,11 +57,13 @@ Outcome<QByteArray> readFile(const QString& path, qint64 maxBytes) {
     if (path.isEmpty() || !info.exists())
         return refusal(Refusal::NotFound, QStringLiteral("Soubor %1 neexistuje.").arg(path));
     if (!info.isFile())
-        return refusal(Refusal::NotRegular,
-                       QStringLiteral("%1 není obyčejný soubor (je to složka, roura nebo zařízení).").arg(path));
+        return refusal(
+            Refusal::NotRegular,
+            QStringLiteral("%1 není obyčejný soubor (je to složka, roura nebo zařízení).").arg(path));
     const auto tooLarge = [&] {
-        return refusal(Refusal::TooLarge,
-                       QStringLiteral("Soubor %1 je větší než %2 MiB.").arg(path).arg(maxBytes / (1024 * 1024)));
+        return refusal(
+            Refusal::TooLarge,
+            QStringLiteral("Soubor %1 je větší než %2 MiB.").arg(path).arg(maxBytes / (1024 * 1024)));
     };
     if (info.size() > maxBytes) return tooLarge();
     QFile f(path);
@@ -82,14 +88,17 @@ Checked writeWholeFile(const QString& path, const QByteArray& bytes) {
 }
 
 Checked writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& produce) {
-    const auto refused = [](const QString& reason) { return refusal(Refusal::Unwritable, czechReason(reason)); };
+    const auto refused = [](const QString& reason) {
+        return refusal(Refusal::Unwritable, czechReason(reason));
+    };
     if (path.isEmpty()) return refused(QStringLiteral("No file name"));
     const QFileInfo info(path);
     if (info.isDir()) return refused(QStringLiteral("Is a directory"));
     // Unbuffered: a short write (a full disk) shows in write()'s count; a
     // buffered QSaveFile would commit a file cut short as complete.
     const auto failure = [&](const QFileDevice& file) -> Checked {
-        return refused(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Disk full"));
+        return refused(file.error() != QFileDevice::NoError ? file.errorString()
+                                                            : QStringLiteral("Disk full"));
     };
     if (info.exists() && !info.isFile()) {
         // A device or a pipe (/dev/full, /dev/stdout): written in place, every
@@ -111,6 +120,5 @@ Checked writeWholeFile(const QString& path, const std::function<bool(QIODevice&)
     if (!file.commit()) return failure(file);
     return Done{};
 }
-
 
 } // namespace prolis

@@ -20,7 +20,8 @@ public:
         for (qsizetype i = 0; i < values.size(); ++i)
             m_min[static_cast<size_t>(m_size + i)] = values[i];
         for (qsizetype i = m_size - 1; i > 0; --i)
-            m_min[static_cast<size_t>(i)] = std::min(m_min[2 * static_cast<size_t>(i)], m_min[2 * static_cast<size_t>(i) + 1]);
+            m_min[static_cast<size_t>(i)] =
+                std::min(m_min[2 * static_cast<size_t>(i)], m_min[2 * static_cast<size_t>(i) + 1]);
     }
     void set(qsizetype at, int value) {
         size_t i = static_cast<size_t>(m_size + at);
@@ -139,8 +140,8 @@ QList<int> insertedOrder(const QList<int>& temperatures) {
     const int groups = int(values.size());
     std::vector<int> rank(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
-        rank[static_cast<size_t>(k)] = int(std::lower_bound(values.begin(), values.end(), temperatures[k]) -
-                                           values.begin());
+        rank[static_cast<size_t>(k)] =
+            int(std::lower_bound(values.begin(), values.end(), temperatures[k]) - values.begin());
 
     // Per entry: how many colder entries came before it (the turns of its
     // group so far); per group its entries in the order they came.

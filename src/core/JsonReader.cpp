@@ -229,7 +229,8 @@ Checked Document::parse(std::string_view text) {
     if (const size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
         m_pos = bad;
         fail("text není v kódování UTF-8");
-        return refusal(Refusal::Invalid, QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
+        return refusal(Refusal::Invalid,
+                       QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
     }
     const int root = value(0);
     if (root >= 0) {
@@ -238,10 +239,11 @@ Checked Document::parse(std::string_view text) {
     }
     if (!m_error) return Done{};
     // A text cut short fails at its end: said so, not a byte past it.
-    return refusal(Refusal::Invalid,
-                   m_pos >= m_text.size()
-                       ? QStringLiteral("%1 (text končí po bajtu %2)").arg(QString::fromUtf8(m_error)).arg(m_text.size())
-                       : QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
+    return refusal(
+        Refusal::Invalid,
+        m_pos >= m_text.size()
+            ? QStringLiteral("%1 (text končí po bajtu %2)").arg(QString::fromUtf8(m_error)).arg(m_text.size())
+            : QStringLiteral("%1 (bajt %2)").arg(QString::fromUtf8(m_error)).arg(m_pos + 1));
 }
 
 const Node* Document::member(const Node& object, std::string_view name) const {

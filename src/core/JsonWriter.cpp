@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
@@ -26,7 +27,7 @@ constexpr std::array<bool, 128> PlainAscii = [] {
 inline bool plainChunk(const char16_t* u, __m128i& v) {
     const __m128i zero = _mm_setzero_si128();
     v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
-    const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), zero);   // v <= 0x7F
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), zero);     // v <= 0x7F
     const __m128i printable = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_set1_epi16(0x20), v), zero); // v >= 0x20
     const __m128i special =
         _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
@@ -239,14 +240,29 @@ void JsonWriter::number(double d) {
     if (!std::isfinite(d))
         throw MathError(QStringLiteral("Výsledek obsahuje nekonečné nebo neurčité číslo; nebyl zapsán."));
     beforeValue();
+    // The shortest text that reads back as the same double, as Qt writes it
+    // ("0" for either zero). Below 1e15 the standard library's shortest form
+    // is the same text, made without an allocation; above it Qt pads the
+    // shortest digits with zeros where the standard one writes them all.
+    if (d == 0) {
+        put("0", 1);
+        return;
+    }
+    if (std::fabs(d) < 1e15) {
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
+        put(buffer, static_cast<qsizetype>(r.ptr - buffer));
+        return;
+    }
     const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     put(text.constData(), text.size());
 }
 
 void JsonWriter::integer(qint64 i) {
     beforeValue();
-    const QByteArray text = QByteArray::number(i);
-    put(text.constData(), text.size());
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
+    put(buffer, static_cast<qsizetype>(r.ptr - buffer));
 }
 
 void JsonWriter::boolean(bool b) {

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -126,7 +126,8 @@ bool tryTextToFloat(const QString& text, double& value) {
 Outcome<double> numberFromText(const QString& text) {
     double v = 0;
     if (!tryTextToFloat(text, v))
-        return refusal(Refusal::Invalid, QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return refusal(Refusal::Invalid,
+                       QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
 

@@ -12,12 +12,12 @@ namespace prolis {
 
 struct Refusal {
     enum Kind {
-        Invalid,    // not what it must be: a value, a name, a file's content
-        NotFound,   // not there: a file, a material, an entry, a choice
-        NotRegular, // a folder, a pipe or a device where a file belongs
-        TooLarge,   // more than may be read or kept
-        Unreadable, // there, but it cannot be read (the system's reason)
-        Unwritable, // it cannot be written (the system's reason)
+        Invalid,     // not what it must be: a value, a name, a file's content
+        NotFound,    // not there: a file, a material, an entry, a choice
+        NotRegular,  // a folder, a pipe or a device where a file belongs
+        TooLarge,    // more than may be read or kept
+        Unreadable,  // there, but it cannot be read (the system's reason)
+        Unwritable,  // it cannot be written (the system's reason)
         Cancelled,   // the user declined
         Unavailable, // a program, a server or its settings: not there, not reached, or it failed
         Failed,      // a calculation that could not be made (a conversion, arithmetic)

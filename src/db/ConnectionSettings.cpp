@@ -34,8 +34,8 @@ namespace {
 // Whether this user may change the file: an administrator's read-only file
 // (no write bit at all) counts as not to be changed, even for root.
 bool mayChange(const QFileInfo& info) {
-    return info.isWritable() &&
-           (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    return info.isWritable() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                       QFileDevice::WriteOther));
 }
 } // namespace
 
@@ -73,7 +73,8 @@ QByteArray settingsTemplate() {
 Checked writeSettingsTemplate(const QString& path) {
     // The user's folder may not exist yet.
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return refusal(Refusal::Unwritable, QStringLiteral("Složku %1 nelze vytvořit.").arg(QFileInfo(path).absolutePath()));
+        return refusal(Refusal::Unwritable,
+                       QStringLiteral("Složku %1 nelze vytvořit.").arg(QFileInfo(path).absolutePath()));
     return writeWholeFile(path, settingsTemplate());
 }
 

@@ -29,8 +29,9 @@ const std::array<const char*, SummaryFieldCount>& summaryFieldNames() {
 
 const std::array<const char*, NumberCount>& numberNames() {
     static const std::array<const char*, NumberCount> names{
-        "D0",      "h0",      "d",   "H",   "f1", "f2",         "Equation",   "f2str", "b",   "Epsilon", "Fi1",
-        "Fic",     "Fi2",     "SigmaP1", "SigmaPc", "Aj1", "Ajc", "Ac", "SigmaP2str", "SigmaZ1str", "F"};
+        "D0",      "h0",  "d",       "H",   "f1",         "f2",         "Equation",
+        "f2str",   "b",   "Epsilon", "Fi1", "Fic",        "Fi2",        "SigmaP1",
+        "SigmaPc", "Aj1", "Ajc",     "Ac",  "SigmaP2str", "SigmaZ1str", "F"};
     return names;
 }
 

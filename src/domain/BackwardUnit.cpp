@@ -42,17 +42,18 @@ const QList<proc::PartTable>& BackwardUnit::parts() const {
         QStringList equationTexts{QString()};
         for (const EquationNames& e : equations())
             equationTexts << e.backward;
-        QList<proc::FieldRule> rules{{"Ocel", Holds::Name},
-                                     {"Teplota", Holds::Degrees},
-                                     {"Fce", Holds::OneOf, "", equationTexts, false, "není název rovnice přetvárného odporu"},
-                                     {"SigmaP1", Holds::Number, " MPa"},
-                                     {"SigmaPc", Holds::Number, " MPa"},
-                                     {"SigmaP2str", Holds::Number, " MPa"},
-                                     {"SigmaZ1str", Holds::Number, " MPa"},
-                                     {"Aj1", Holds::Number, " J/mm^3"},
-                                     {"Ajc", Holds::Number, " J/mm^3"},
-                                     {"Ac", Holds::Number, " J"},
-                                     {"F", Holds::Number, " kN"}};
+        QList<proc::FieldRule> rules{
+            {"Ocel", Holds::Name},
+            {"Teplota", Holds::Degrees},
+            {"Fce", Holds::OneOf, "", equationTexts, false, "není název rovnice přetvárného odporu"},
+            {"SigmaP1", Holds::Number, " MPa"},
+            {"SigmaPc", Holds::Number, " MPa"},
+            {"SigmaP2str", Holds::Number, " MPa"},
+            {"SigmaZ1str", Holds::Number, " MPa"},
+            {"Aj1", Holds::Number, " J/mm^3"},
+            {"Ajc", Holds::Number, " J/mm^3"},
+            {"Ac", Holds::Number, " J"},
+            {"F", Holds::Number, " kN"}};
         for (const char* f : {"D0", "h0", "d", "H"})
             rules.append({f, Holds::Typed, " mm"});
         for (const char* f : {"f1", "f2"})
@@ -72,7 +73,8 @@ QList<const char*> BackwardUnit::numberNames() const {
 proc::Calculation BackwardUnit::erased(const Entry& e) {
     proc::Calculation c;
     c.process = QStringLiteral("backward");
-    c.parts = {QStringList(e.record.f.begin(), e.record.f.end()), QStringList(e.row.f.begin(), e.row.f.end())};
+    c.parts = {QStringList(e.record.f.begin(), e.record.f.end()),
+               QStringList(e.row.f.begin(), e.row.f.end())};
     c.numbers = QList<std::optional<double>>(e.numbers.v.begin(), e.numbers.v.end());
     c.material = e.material;
     return c;

@@ -476,7 +476,8 @@ Fit fitWork(const QList<Point>& points, const Options& o, const Fit& polytropa) 
 
 Outcome<Fits> fitAll(const QList<Point>& points, const Options& o) {
     if (points.size() < 2)
-        return refusal(Refusal::Invalid, QStringLiteral("Pro proložení jsou potřeba alespoň 2 body s různým φ."));
+        return refusal(Refusal::Invalid,
+                       QStringLiteral("Pro proložení jsou potřeba alespoň 2 body s různým φ."));
     Fits r;
     r.fimax = o.phiMax.value_or(points.last().phi);
     r.fistr = o.phiStr.value_or(0);

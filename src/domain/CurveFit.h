@@ -31,7 +31,6 @@ struct Options {
 
 enum class FitKind { Polytropa, Polynom3, Polynom5, Racionalni, WorkPolynom };
 
-
 // The constants one law of a fit sets in a material record, by column.
 struct Law {
     bool work = false; // a work law (J/mm^3) rather than a flow stress (MPa)

@@ -126,7 +126,8 @@ Data dataFromJson(const QByteArray& text, const QString& source) {
     if (const Checked parsed =
             doc.parse(std::string_view(text.constData() + start, static_cast<size_t>(text.size() - start)));
         !parsed)
-        throw ConvertError(QStringLiteral("Soubor materiálu '%1' není platný JSON: %2").arg(source, parsed.text()));
+        throw ConvertError(
+            QStringLiteral("Soubor materiálu '%1' není platný JSON: %2").arg(source, parsed.text()));
     return dataFromJson(doc, doc.root(), source);
 }
 

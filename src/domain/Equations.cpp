@@ -10,8 +10,8 @@ const QList<EquationNames>& equations() {
          QStringLiteral("Polynom 3 st.")},
         {EquationKind::Polynom5, QStringLiteral("polynom 5 stupně"), QStringLiteral("Polynom 5 stupně"),
          QStringLiteral("Polynom 5 st.")},
-        {EquationKind::Racionalni, QStringLiteral("racionálně lomená fce"), QStringLiteral("Racionálně lomená fce"),
-         QStringLiteral("Racionálně lomená fce")},
+        {EquationKind::Racionalni, QStringLiteral("racionálně lomená fce"),
+         QStringLiteral("Racionálně lomená fce"), QStringLiteral("Racionálně lomená fce")},
     };
     return table;
 }

@@ -46,7 +46,6 @@ Minimum minimize(Vector start, int values, std::function<void(const Vector&, Vec
     return {start, converged && start.allFinite()};
 }
 
-
 std::optional<Quality> quality(const QList<Point>& points, const std::function<double(double)>& model) {
     if (points.isEmpty()) return std::nullopt;
     Quality q;
@@ -122,7 +121,6 @@ std::optional<std::vector<double>> powerFit(const QList<double>& x, const QList<
     }
     return c;
 }
-
 
 namespace {
 // `v` rounded to `digits` significant decimal digits (exactly as its text).

@@ -26,12 +26,12 @@ const std::array<const char*, FieldCount>& fieldNames() {
 
 const std::array<const char*, NumberCount>& numberNames() {
     static const std::array<const char*, NumberCount> names{
-        "D0",       "h0",         "D1",       "D2",          "D3",          "L1",       "L3",
-        "Alfa2",    "f1",         "f2",       "f3",          "Equation",    "Die",      "h0D0",
-        "s0s3",     "EpsMax",     "Fi3",      "SigmaP3",     "Aj",          "SigmaPS",  "SigmaRo2",
-        "SigmaFi2", "TauRoFi2",   "TauRoFi2min", "TauRoFi2max", "SigmaRo3", "SigmaFi3", "TauRoFi3",
-        "SigmaR3",  "Tau3",       "SigmaZ1",  "SigmaR1",     "TauRZ1",      "SigmaZ1max", "SigmaR1max",
-        "TauRZ1max", "SigmaZ2",   "SigmaR2",  "TauRZ2",      "F",           "Fmax"};
+        "D0",        "h0",       "D1",          "D2",          "D3",       "L1",         "L3",
+        "Alfa2",     "f1",       "f2",          "f3",          "Equation", "Die",        "h0D0",
+        "s0s3",      "EpsMax",   "Fi3",         "SigmaP3",     "Aj",       "SigmaPS",    "SigmaRo2",
+        "SigmaFi2",  "TauRoFi2", "TauRoFi2min", "TauRoFi2max", "SigmaRo3", "SigmaFi3",   "TauRoFi3",
+        "SigmaR3",   "Tau3",     "SigmaZ1",     "SigmaR1",     "TauRZ1",   "SigmaZ1max", "SigmaR1max",
+        "TauRZ1max", "SigmaZ2",  "SigmaR2",     "TauRZ2",      "F",        "Fmax"};
     return names;
 }
 
@@ -297,7 +297,8 @@ Calculation calculate(const Data& material, const MaterialModel& model, Equation
     Souhrn& r = c.record;
     for (size_t i = 0; i < 4; ++i) {
         static constexpr std::array<Field, 4> texts{h0D0, s0s3, EpsMax, Fi3};
-        static constexpr std::array<Number, 4> numbers{Number::h0D0, Number::s0s3, Number::EpsMax, Number::Fi3};
+        static constexpr std::array<Number, 4> numbers{Number::h0D0, Number::s0s3, Number::EpsMax,
+                                                       Number::Fi3};
         r[texts[i]] = validity.rows[i].text;
         c.numbers[numbers[i]] = validity.rows[i].value;
     }
@@ -313,8 +314,8 @@ Calculation calculate(const Data& material, const MaterialModel& model, Equation
 }
 
 std::optional<Calculation> runCalculation(const Data& material, const QString& shownName,
-                                     const MaterialModel& model, EquationKind eq, DieType die,
-                                     const Inputs& in, Dialogue& dialogue) {
+                                          const MaterialModel& model, EquationKind eq, DieType die,
+                                          const Inputs& in, Dialogue& dialogue) {
     if (const auto problem = checkInputs(shownName, in, eq, die)) {
         dialogue.inputMissing(*problem);
         return std::nullopt;

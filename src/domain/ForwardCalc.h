@@ -95,7 +95,7 @@ public:
 // (empty: none chosen). The record, or nothing when a check stopped it.
 // Errors of conversion and arithmetic propagate.
 std::optional<Calculation> runCalculation(const Data& material, const QString& shownName,
-                                     const MaterialModel& model, EquationKind eq, DieType die,
-                                     const Inputs& in, Dialogue& dialogue);
+                                          const MaterialModel& model, EquationKind eq, DieType die,
+                                          const Inputs& in, Dialogue& dialogue);
 
 } // namespace prolis::fwd

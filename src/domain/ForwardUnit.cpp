@@ -35,21 +35,23 @@ const QList<proc::PartTable>& ForwardUnit::parts() const {
         for (const EquationNames& e : equations())
             equationTexts << e.forward;
         const QStringList dies{QString(), dieTypeName(DieType::WithCone), dieTypeName(DieType::WithoutCone)};
-        QList<proc::FieldRule> rules{{"Ocel", Holds::Name},
-                                     {"Teplota", Holds::Degrees},
-                                     {"Fce", Holds::OneOf, "", equationTexts, false, "není název rovnice přetvárného odporu"},
-                                     {"TypVypoctu", Holds::OneOf, "", dies, false, "není typ výpočtu"},
-                                     {"Alfa2", Holds::Typed, " °", {}, true},
-                                     {"Aj", Holds::Number, " J/mm^3"},
-                                     {"F", Holds::Number, " kN"},
-                                     {"Fmax", Holds::Number, " kN"}};
+        QList<proc::FieldRule> rules{
+            {"Ocel", Holds::Name},
+            {"Teplota", Holds::Degrees},
+            {"Fce", Holds::OneOf, "", equationTexts, false, "není název rovnice přetvárného odporu"},
+            {"TypVypoctu", Holds::OneOf, "", dies, false, "není typ výpočtu"},
+            {"Alfa2", Holds::Typed, " °", {}, true},
+            {"Aj", Holds::Number, " J/mm^3"},
+            {"F", Holds::Number, " kN"},
+            {"Fmax", Holds::Number, " kN"}};
         for (const char* f : {"D0", "h0", "D1", "D2", "D3", "L1", "L3"})
             rules.append({f, Holds::Typed, " mm"});
         for (const char* f : {"f1", "f2", "f3"})
             rules.append({f, Holds::Typed, ""});
         QList<const char*> names(fieldNames().begin(), fieldNames().end());
         for (const char* f : names)
-            if (QLatin1String(f).startsWith(QLatin1String("Sigma")) || QLatin1String(f).startsWith(QLatin1String("Tau")))
+            if (QLatin1String(f).startsWith(QLatin1String("Sigma")) ||
+                QLatin1String(f).startsWith(QLatin1String("Tau")))
                 rules.append({f, Holds::Number, " MPa"});
         return QList<proc::PartTable>{proc::partTable("record", names, rules)};
     }();

@@ -10,8 +10,8 @@
 #include <QThread>
 #include <cerrno>
 #include <optional>
-#include <utility>
 #include <signal.h>
+#include <utility>
 
 namespace prolis::journal {
 
@@ -59,7 +59,8 @@ Journal::Journal(QString folder) : m_folder(std::move(folder)) {
 Journal::~Journal() = default;
 
 QStringList Journal::orphans() {
-    return orphansAmong(QDir(m_folder).entryList({QStringLiteral("journal-*.prolis")}, QDir::Files, QDir::Name));
+    return orphansAmong(
+        QDir(m_folder).entryList({QStringLiteral("journal-*.prolis")}, QDir::Files, QDir::Name));
 }
 
 QStringList Journal::orphansAmong(const QStringList& names) {
@@ -105,12 +106,13 @@ QStringList Journal::orphansAmong(const QStringList& names) {
 
 Checked Journal::write(const project::Project& p, const QList<proc::Unit*>& units) {
     m_buffer.resize(0);
-    project::appendProjectJson(p, units, m_buffer);
+    project::appendProjectJson(p, units, m_buffer, project::Layout::Compact);
     // A journal this version could not read back is not written.
     Checked written = project::fits(p, m_buffer.size(), units);
     if (written) written = writeWholeFile(m_path, m_buffer);
     if (written) return written;
-    return refusal(written.kind(), QStringLiteral("Výpočty nelze průběžně ukládat: %1: %2").arg(m_path, written.text()));
+    return refusal(written.kind(),
+                   QStringLiteral("Výpočty nelze průběžně ukládat: %1: %2").arg(m_path, written.text()));
 }
 
 void Journal::close() {
@@ -163,10 +165,9 @@ void Keeper::changed(const Workspace& workspace) {
     collect();
     // The copy shares the texts with the histories; the journal is only
     // ever written from here.
-    m_write = std::async(std::launch::async, [journal = &m_journal, units = workspace.units(),
-                                              p = project::projectOf(workspace.units())] {
-        return journal->write(p, units);
-    });
+    m_write = std::async(std::launch::async,
+                         [journal = &m_journal, units = workspace.units(),
+                          p = project::projectOf(workspace.units())] { return journal->write(p, units); });
 }
 
 void Keeper::collect() {

@@ -112,8 +112,8 @@ Checked checkName(const QString& name) {
         }
         const QChar::Category cat = c.category();
         const bool barred = c.isSurrogate() || cat == QChar::Other_Control || cat == QChar::Other_Format ||
-                             cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph ||
-                             c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+                            cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph ||
+                            c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
         if (barred) {
             static const QMap<ushort, const char*> known{
                 {0x00, "NUL"}, {0x09, "tabulátor"},         {0x0A, "LF"},   {0x0D, "CR"}, {0x1B, "ESC"},
@@ -122,10 +122,11 @@ Checked checkName(const QString& name) {
                 QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
             const char* known_name = known.value(c.unicode(), nullptr);
             return refused(QStringLiteral("Název materiálu obsahuje nepovolený znak U+%1%2 na %3. místě.")
-                .arg(code, c.isSurrogate() ? QStringLiteral(" (osamocená polovina znaku)")
-                           : known_name    ? QStringLiteral(" (%1)").arg(QString::fromUtf8(known_name))
-                                           : QString())
-                .arg(i + 1));
+                               .arg(code, c.isSurrogate() ? QStringLiteral(" (osamocená polovina znaku)")
+                                          : known_name
+                                              ? QStringLiteral(" (%1)").arg(QString::fromUtf8(known_name))
+                                              : QString())
+                               .arg(i + 1));
         }
     }
     if (name.front().isSpace() || name.back().isSpace())
@@ -183,7 +184,8 @@ Checked checkMaterial(const Material& m) {
     for (const Data& d : m.temperatures) {
         if (seen.contains(d.teplo)) out << QStringLiteral("Teplota %1 °C je zadána vícekrát.").arg(d.teplo);
         seen.insert(d.teplo);
-        if (!temperatureAllowed(d.teplo)) out << QStringLiteral("Teplota %1 °C je pod absolutní nulou.").arg(d.teplo);
+        if (!temperatureAllowed(d.teplo))
+            out << QStringLiteral("Teplota %1 °C je pod absolutní nulou.").arg(d.teplo);
         if (!finite(d))
             out << QStringLiteral("Konstanty při teplotě %1 °C musí být konečná čísla.").arg(d.teplo);
         if (d.fimax < 0 || d.fistr < 0)

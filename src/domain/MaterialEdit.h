@@ -4,9 +4,9 @@
 // combinations linked to it), its checks before a save, and the curves the
 // editor draws, evaluated by the same flow-stress model the calculations use.
 #include "CurveFit.h"
-#include "core/Outcome.h"
 #include "Data.h"
 #include "FlowModel.h"
+#include "core/Outcome.h"
 
 #include <QDateTime>
 #include <QMap>

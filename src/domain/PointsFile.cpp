@@ -61,10 +61,11 @@ Outcome<QList<Point>> readPoints(const QByteArray& bytes) {
     if (bytes.size() > MaxPointsFileSize)
         return refusal(Refusal::TooLarge, QStringLiteral("Soubor je větší než 10 MiB."));
     if (looksUtf16(bytes))
-        return refused(QStringLiteral("Soubor je v kódování UTF-16; uložte jej jako UTF-8 nebo Windows-1250."));
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         return refused(
-            QStringLiteral("Řádek %1: obsahuje nulový bajt (NUL), soubor není text.").arg(lineOfByte(bytes, nul)));
+            QStringLiteral("Soubor je v kódování UTF-16; uložte jej jako UTF-8 nebo Windows-1250."));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return refused(QStringLiteral("Řádek %1: obsahuje nulový bajt (NUL), soubor není text.")
+                           .arg(lineOfByte(bytes, nul)));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = fromCp1250(bytes);
@@ -133,6 +134,5 @@ Outcome<QList<Point>> readPoints(const QByteArray& bytes) {
                                  .arg(seen.first().second));
     return points;
 }
-
 
 } // namespace prolis::fit

@@ -21,12 +21,17 @@ namespace prolis::proc {
 enum class Holds { Name, Degrees, Number, Typed, OneOf };
 
 struct FieldRule {
+    FieldRule(const char* name, Holds holds = Holds::Number, const char* unit = "", QStringList allowed = {},
+              bool mayBeEmpty = false, const char* notAllowed = "")
+        : name(name), holds(holds), unit(unit), allowed(std::move(allowed)), mayBeEmpty(mayBeEmpty),
+          notAllowed(notAllowed) {}
+
     const char* name;
-    Holds holds = Holds::Number;
-    const char* unit = "";   // the text after the number
-    QStringList allowed;     // for OneOf
-    bool mayBeEmpty = false; // Typed: the number (or the whole text) may be empty
-    const char* notAllowed = ""; // OneOf: what a text of no `allowed` is not
+    Holds holds;
+    const char* unit;       // the text after the number
+    QStringList allowed;    // for OneOf
+    bool mayBeEmpty;        // Typed: the number (or the whole text) may be empty
+    const char* notAllowed; // OneOf: what a text of no `allowed` is not
 };
 
 // One record of texts of a calculation (the record; the backward summary
@@ -51,7 +56,8 @@ struct Calculation {
     SharedData material;
 
     bool operator==(const Calculation& o) const {
-        return process == o.process && parts == o.parts && numbers == o.numbers && sameData(material, o.material);
+        return process == o.process && parts == o.parts && numbers == o.numbers &&
+               sameData(material, o.material);
     }
     // A part's text of a field by name (empty when there is none).
     QString text(int part, const char* field, const QList<PartTable>& tables) const;

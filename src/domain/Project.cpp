@@ -42,8 +42,10 @@ Checked fits(const QList<qsizetype>& counts, qint64 bytes, const QList<proc::Uni
         for (const proc::Unit* u : units)
             each << QStringLiteral("50 000 %1").arg(u->genitive());
         const QString last = each.isEmpty() ? QString() : each.takeLast();
-        const QString all = each.isEmpty() ? last : each.join(QStringLiteral(", ")) + QStringLiteral(" a ") + last;
-        return refusal(Refusal::TooLarge, QStringLiteral("Soubor výpočtů pojme nejvýše %1 výpočtů.").arg(all));
+        const QString all =
+            each.isEmpty() ? last : each.join(QStringLiteral(", ")) + QStringLiteral(" a ") + last;
+        return refusal(Refusal::TooLarge,
+                       QStringLiteral("Soubor výpočtů pojme nejvýše %1 výpočtů.").arg(all));
     }
     if (bytes > MaxProjectFileSize)
         return refusal(Refusal::TooLarge, QStringLiteral("Soubor výpočtů pojme nejvýše 256 MiB."));
@@ -122,8 +124,8 @@ QString fieldProblem(const proc::FieldRule& rule, const QString& text) {
 
 // The texts of one part: an object of its field names, each once and every
 // one there, each a text Prolis writes there.
-Outcome<QStringList> readTexts(const json::Document& doc, const json::Node& object, const proc::PartTable& table,
-                               const QString& where) {
+Outcome<QStringList> readTexts(const json::Document& doc, const json::Node& object,
+                               const proc::PartTable& table, const QString& where) {
     if (object.kind != json::Node::Object) return invalid(QStringLiteral("%1 musí být objekt.").arg(where));
     const qsizetype n = table.fields.size();
     QStringList texts(n);
@@ -135,7 +137,8 @@ Outcome<QStringList> readTexts(const json::Document& doc, const json::Node& obje
             ++i;
         if (i == n) return invalid(QStringLiteral("%1: neznámé pole „%2“.").arg(where, key.left(40)));
         if (seen[i]) return invalid(QStringLiteral("%1: pole „%2“ je zadáno vícekrát.").arg(where, key));
-        if (m.kind != json::Node::String) return invalid(QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key));
+        if (m.kind != json::Node::String)
+            return invalid(QStringLiteral("%1: pole „%2“ musí být text.").arg(where, key));
         seen[i] = true;
         texts[i] = json::Document::stringOf(m);
         // A lone half of a surrogate pair is no character: it would come
@@ -144,12 +147,15 @@ Outcome<QStringList> readTexts(const json::Document& doc, const json::Node& obje
             return invalid(QStringLiteral("%1: pole „%2“ obsahuje osamocenou polovinu znaku (\\u%3).")
                                .arg(where, key, loneSurrogate(texts[i])));
         if (const QString problem = fieldProblem(table.fields[i], texts[i]); !problem.isEmpty())
-            return invalid(QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i])));
+            return invalid(
+                QStringLiteral("%1: pole „%2“ %3 (je zde „%4“).").arg(where, key, problem, shown(texts[i])));
         return Done{};
     });
     if (!read) return read.refusal();
     for (qsizetype i = 0; i < n; ++i)
-        if (!seen[i]) return invalid(QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(table.fields[i].name)));
+        if (!seen[i])
+            return invalid(
+                QStringLiteral("%1: chybí pole „%2“.").arg(where, QLatin1String(table.fields[i].name)));
     return texts;
 }
 
@@ -162,8 +168,8 @@ struct Members {
     const json::Node* material = nullptr;
 };
 
-Outcome<Members> membersOf(const json::Document& doc, const json::Node& item, const proc::Unit& unit, int version,
-                           const QString& where) {
+Outcome<Members> membersOf(const json::Document& doc, const json::Node& item, const proc::Unit& unit,
+                           int version, const QString& where) {
     const QList<proc::PartTable>& tables = unit.parts();
     Members m;
     m.parts.fill(nullptr, tables.size());
@@ -189,7 +195,8 @@ Outcome<Members> membersOf(const json::Document& doc, const json::Node& item, co
     for (const proc::PartTable& t : tables)
         keys << QStringLiteral("„%1“").arg(QLatin1String(t.key));
     for (const json::Node* p : m.parts)
-        if (!p) return invalid(QStringLiteral("%1: chybí %2.").arg(where, keys.join(QStringLiteral(" nebo "))));
+        if (!p)
+            return invalid(QStringLiteral("%1: chybí %2.").arg(where, keys.join(QStringLiteral(" nebo "))));
     return m;
 }
 
@@ -202,10 +209,11 @@ Outcome<QList<std::optional<double>>> readNumbers(const json::Document& doc, con
         return invalid(QStringLiteral("%1: „numbers“ musí být objekt.").arg(where));
     const Checked read = doc.forEachChecked(*object, [&](const json::Node& m) -> Checked {
         const QString key = json::Document::keyOf(m);
-        const qsizetype i = std::find_if(names.begin(), names.end(),
-                                         [&](const char* n) { return key == QLatin1String(n); }) -
-                            names.begin();
-        if (i == names.size()) return invalid(QStringLiteral("%1: neznámé číslo „%2“.").arg(where, key.left(40)));
+        const qsizetype i =
+            std::find_if(names.begin(), names.end(), [&](const char* n) { return key == QLatin1String(n); }) -
+            names.begin();
+        if (i == names.size())
+            return invalid(QStringLiteral("%1: neznámé číslo „%2“.").arg(where, key.left(40)));
         if (numbers[i]) return invalid(QStringLiteral("%1: číslo „%2“ je zadáno vícekrát.").arg(where, key));
         double v = 0;
         const auto r = std::from_chars(m.text.data(), m.text.data() + m.text.size(), v);
@@ -233,13 +241,13 @@ QByteArray materialKey(const Data& d) {
 
 } // namespace
 
-QByteArray projectJson(const Project& p, const QList<proc::Unit*>& units) {
+QByteArray projectJson(const Project& p, const QList<proc::Unit*>& units, Layout layout) {
     QByteArray out;
-    appendProjectJson(p, units, out);
+    appendProjectJson(p, units, out, layout);
     return out;
 }
 
-void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteArray& out) {
+void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteArray& out, Layout layout) {
     // Each material once, in the order first used: calculations that share
     // a record are looked up by it, equal records of their own by content.
     QList<const Data*> materials;
@@ -257,7 +265,7 @@ void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteA
                 index.insert(c.material.get(), *it);
             }
     {
-        JsonWriter w(out, true);
+        JsonWriter w(out, layout == Layout::Indented);
         w.beginObject();
         w.key(QLatin1StringView("format"));
         w.string(u"prolis-project");
@@ -283,7 +291,8 @@ void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteA
                     w.beginObject();
                     for (qsizetype i = 0; i < tables[part].fields.size(); ++i) {
                         w.key(QLatin1StringView(tables[part].fields[i].name));
-                        w.string(part < c.parts.size() && i < c.parts[part].size() ? c.parts[part][i] : QString());
+                        w.string(part < c.parts.size() && i < c.parts[part].size() ? c.parts[part][i]
+                                                                                   : QString());
                     }
                     w.endObject();
                 }
@@ -315,7 +324,8 @@ Outcome<Project> readProjectFile(const QString& path, const QList<proc::Unit*>& 
     return readProject(*file, path, units);
 }
 
-Outcome<Project> readProject(const QByteArray& bytes, const QString& source, const QList<proc::Unit*>& units) {
+Outcome<Project> readProject(const QByteArray& bytes, const QString& source,
+                             const QList<proc::Unit*>& units) {
     const auto refuse = [&](Refusal::Kind kind, const QString& why) {
         return refusal(kind, QStringLiteral("Soubor výpočtů %1 nelze otevřít: %2").arg(source, why));
     };
@@ -328,9 +338,11 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
         !parsed)
         return refuse(Refusal::Invalid, QStringLiteral("není platný JSON (%1).").arg(parsed.text()));
     const json::Node& root = doc.root();
-    if (root.kind != json::Node::Object) return refuse(Refusal::Invalid, QStringLiteral("není soubor výpočtů Prolisu."));
+    if (root.kind != json::Node::Object)
+        return refuse(Refusal::Invalid, QStringLiteral("není soubor výpočtů Prolisu."));
     const json::Node* format = doc.member(root, "format");
-    if (!format || format->kind != json::Node::String || json::Document::stringOf(*format) != u"prolis-project")
+    if (!format || format->kind != json::Node::String ||
+        json::Document::stringOf(*format) != u"prolis-project")
         return refuse(Refusal::Invalid,
                       QStringLiteral("není soubor výpočtů Prolisu (chybí \"format\": \"prolis-project\")."));
     const json::Node* versionNode = doc.member(root, "version");
@@ -338,11 +350,13 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
         return refuse(Refusal::Invalid, QStringLiteral("chybí číslo verze (\"version\")."));
     const std::string_view v = versionNode->text;
     if (v != "1" && v != "2") {
-        const bool later = v.find_first_not_of("0123456789") == std::string_view::npos && v.size() <= 9 && v != "0";
-        return refuse(Refusal::Invalid,
-                      later ? QStringLiteral("je z novější verze Prolisu (verze %1); tato verze čte verze 1 a 2.")
-                                  .arg(QString::fromLatin1(v.data(), qsizetype(v.size())))
-                            : QStringLiteral("verze souboru není 1 ani 2."));
+        const bool later =
+            v.find_first_not_of("0123456789") == std::string_view::npos && v.size() <= 9 && v != "0";
+        return refuse(
+            Refusal::Invalid,
+            later ? QStringLiteral("je z novější verze Prolisu (verze %1); tato verze čte verze 1 a 2.")
+                        .arg(QString::fromLatin1(v.data(), qsizetype(v.size())))
+                  : QStringLiteral("verze souboru není 1 ani 2."));
     }
     const int version = v == "1" ? 1 : 2;
     Project p;
@@ -364,8 +378,9 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
             proc::Calculation c;
             c.process = key;
             for (qsizetype i = 0; i < tables.size(); ++i) {
-                Outcome<QStringList> texts = readTexts(doc, *members->parts[i], tables[i],
-                                                       i == 0 ? where : QStringLiteral("%1 (souhrn)").arg(where));
+                Outcome<QStringList> texts =
+                    readTexts(doc, *members->parts[i], tables[i],
+                              i == 0 ? where : QStringLiteral("%1 (souhrn)").arg(where));
                 if (!texts) return texts.refusal();
                 c.parts << std::move(texts).value();
             }
@@ -376,9 +391,10 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
                 const std::string_view t = material->text;
                 int index = -1;
                 const auto r = std::from_chars(t.data(), t.data() + t.size(), index);
-                if (material->kind != json::Node::Number || r.ec != std::errc() || r.ptr != t.data() + t.size() ||
-                    index < 0 || index >= materials.size())
-                    return invalid(QStringLiteral("%1: „material“ není číslo materiálu ze seznamu.").arg(where));
+                if (material->kind != json::Node::Number || r.ec != std::errc() ||
+                    r.ptr != t.data() + t.size() || index < 0 || index >= materials.size())
+                    return invalid(
+                        QStringLiteral("%1: „material“ není číslo materiálu ze seznamu.").arg(where));
                 c.material = materials[index];
             }
             list << std::move(c);
@@ -397,7 +413,8 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
     QSet<QString> keys;
     Checked read = doc.forEachChecked(root, [&](const json::Node& m) -> Checked {
         const QString key = json::Document::keyOf(m);
-        if (keys.contains(key)) return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
+        if (keys.contains(key))
+            return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
         keys.insert(key);
         if (key == u"format" || key == u"version") return Done{};
         if (version == 1) {
@@ -432,7 +449,8 @@ Outcome<Project> readProject(const QByteArray& bytes, const QString& source, con
                 const QString key = json::Document::keyOf(m);
                 const proc::Unit* unit = unitOf(key);
                 if (!unit) return invalid(QStringLiteral("neznámý proces „%1“.").arg(key.left(40)));
-                if (seen.contains(key)) return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
+                if (seen.contains(key))
+                    return invalid(QStringLiteral("klíč „%1“ je zadán vícekrát.").arg(key.left(40)));
                 seen.insert(key);
                 return readProcess(m, *unit);
             });

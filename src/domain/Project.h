@@ -40,9 +40,13 @@ Checked fits(const Project& p, qint64 bytes, const QList<proc::Unit*>& units);
 Checked fits(const QList<qsizetype>& counts, qint64 bytes, const QList<proc::Unit*>& units);
 
 // The file's bytes (appended to `out`: a buffer kept for the next file keeps
-// its memory). `units` give each process's fields and numbers.
-QByteArray projectJson(const Project& p, const QList<proc::Unit*>& units);
-void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteArray& out);
+// its memory). `units` give each process's fields and numbers. A file a
+// user saves is indented, one value a line; the journal, which nobody
+// reads but Prolis, is written compact (the same JSON, half the bytes).
+enum class Layout { Indented, Compact };
+QByteArray projectJson(const Project& p, const QList<proc::Unit*>& units, Layout layout = Layout::Indented);
+void appendProjectJson(const Project& p, const QList<proc::Unit*>& units, QByteArray& out,
+                       Layout layout = Layout::Indented);
 
 // The project of a file's bytes, or the refusal (Czech, naming `source`):
 // not JSON, another format, a later version, a key or value that does not

@@ -20,8 +20,8 @@ class Workspace;
 class WorkspaceKeeper {
 public:
     struct Settled {
-        Checked last;  // the outcome of the latest keeping
-        QString tell;  // a failure the user has not been told of (a run of failures is told once)
+        Checked last; // the outcome of the latest keeping
+        QString tell; // a failure the user has not been told of (a run of failures is told once)
     };
     virtual ~WorkspaceKeeper() = default;
     virtual void changed(const Workspace& workspace) = 0;

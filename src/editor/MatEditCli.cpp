@@ -56,10 +56,10 @@ Outcome<Options> parse(const QStringList& args) {
             continue;
         }
         QString* slot = a == u"--export" ? &o.exportName
-                        : a == u"-o"      ? &o.output
-                        : a == u"--ini"   ? &o.ini
-                        : a == u"--user"  ? &o.user
-                                          : nullptr;
+                        : a == u"-o"     ? &o.output
+                        : a == u"--ini"  ? &o.ini
+                        : a == u"--user" ? &o.user
+                                         : nullptr;
         if (slot) {
             const std::optional<QString> v = value();
             if (!v) return misused(QStringLiteral("chybí hodnota volby %1").arg(a));
@@ -90,9 +90,11 @@ Outcome<Material> readImport(const QString& path) {
 
 // The database of the settings file, connected (with --user when given).
 Outcome<ConnectionSettings> settingsOf(const Options& o, const CliEnvironment& env) {
-    const QString ini = o.ini.isEmpty() ? settingsFileIn(env.executableDir, QStringLiteral("prolis.ini")) : o.ini;
+    const QString ini =
+        o.ini.isEmpty() ? settingsFileIn(env.executableDir, QStringLiteral("prolis.ini")) : o.ini;
     if (!QFileInfo(ini).isFile())
-        return refusal(Refusal::Unavailable, QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(ini));
+        return refusal(Refusal::Unavailable,
+                       QStringLiteral("Nepodařilo se načíst konfigurační soubor %1.").arg(ini));
     ConnectionSettings s;
     try {
         readSettingsFile(ini, s);
@@ -111,8 +113,9 @@ Checked importAll(MaterialStore& store, const QList<Material>& imports, bool rep
     QSet<QString> names;
     for (Material m : imports) {
         if (names.contains(m.nazev))
-            return refusal(Refusal::Invalid,
-                           QStringLiteral("Materiál „%1“ je v importovaných souborech vícekrát.").arg(m.nazev));
+            return refusal(
+                Refusal::Invalid,
+                QStringLiteral("Materiál „%1“ je v importovaných souborech vícekrát.").arg(m.nazev));
         names.insert(m.nazev);
         std::optional<Material> loaded;
         if (const std::optional<int> existing = store.findByName(m.nazev)) {
@@ -139,7 +142,8 @@ Checked importAll(MaterialStore& store, const QList<Material>& imports, bool rep
 }
 
 Checked exportOne(MaterialStore& store, const Options& o, QIODevice& out) {
-    const Refusal missing{Refusal::NotFound, QStringLiteral("Materiál „%1“ v databázi není.").arg(o.exportName)};
+    const Refusal missing{Refusal::NotFound,
+                          QStringLiteral("Materiál „%1“ v databázi není.").arg(o.exportName)};
     const std::optional<int> id = store.findByName(o.exportName);
     if (!id) return missing;
     const std::optional<Material> m = store.load(*id);
@@ -154,16 +158,18 @@ Checked exportOne(MaterialStore& store, const Options& o, QIODevice& out) {
         return Done{};
     }
     if (!writeAll(out, json))
-        return refusal(Refusal::Unwritable,
-                       QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.output, czechReason(out.errorString())));
+        return refusal(
+            Refusal::Unwritable,
+            QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.output, czechReason(out.errorString())));
     return Done{};
 }
 
 Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnvironment& env) {
     if (o.help) {
         if (!writeAll(out, Help))
-            return refusal(Refusal::Unwritable,
-                           QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString())));
+            return refusal(
+                Refusal::Unwritable,
+                QStringLiteral("Standardní výstup nelze zapsat: %1").arg(czechReason(out.errorString())));
         return Done{};
     }
     // Every file read and checked before anything is written.
@@ -196,10 +202,11 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
 bool isCommandLine(const QStringList& args) {
     // Qt's own options (-platform offscreen, --style Fusion, ...) are the
     // windows' business; anything else is MatEdit's command line.
-    static const QStringList withValue{"platform", "platformpluginpath", "platformtheme", "plugin",
-                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                       "stylesheet", "session", "display", "geometry", "name", "title",
-                                       "visual", "qmljsdebugger"};
+    static const QStringList withValue{
+        "platform",     "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+        "qwindowicon",  "qwindowtitle",       "style",         "stylesheet", "session",
+        "display",      "geometry",           "name",          "title",      "visual",
+        "qmljsdebugger"};
     static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync"};
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString a = args[i];

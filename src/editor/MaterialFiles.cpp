@@ -23,7 +23,9 @@ struct CurveRead {
 CurveRead curveOf(const json::Document& doc, const json::Node& object) {
     const json::Node* c = doc.member(object, "krivka");
     if (!c) return {};
-    const auto refuse = [](const QString& why) { return CurveRead{std::nullopt, QStringLiteral("klíč \"krivka\": ") + why}; };
+    const auto refuse = [](const QString& why) {
+        return CurveRead{std::nullopt, QStringLiteral("klíč \"krivka\": ") + why};
+    };
     if (c->kind != json::Node::Object) return refuse(QStringLiteral("musí být objekt."));
     MeasuredCurve m;
     bool body = false, source = false, taken = false, user = false;
@@ -32,9 +34,12 @@ CurveRead curveOf(const json::Document& doc, const json::Node& object) {
         if (!problem.isEmpty()) return;
         const QString key = json::Document::keyOf(member);
         const auto text = [&](bool& seen, QString& into) {
-            if (seen) problem = QStringLiteral("„%1“ je zadáno vícekrát.").arg(key);
-            else if (member.kind != json::Node::String) problem = QStringLiteral("„%1“ musí být text.").arg(key);
-            else into = json::Document::stringOf(member), seen = true;
+            if (seen)
+                problem = QStringLiteral("„%1“ je zadáno vícekrát.").arg(key);
+            else if (member.kind != json::Node::String)
+                problem = QStringLiteral("„%1“ musí být text.").arg(key);
+            else
+                into = json::Document::stringOf(member), seen = true;
         };
         if (key == u"zdroj") {
             text(source, m.source);
@@ -60,11 +65,14 @@ CurveRead curveOf(const json::Document& doc, const json::Node& object) {
                     doc.forEach(pair, [&](const json::Node& x) {
                         double d = 0;
                         const auto r = std::from_chars(x.text.data(), x.text.data() + x.text.size(), d);
-                        if (x.kind == json::Node::Number && r.ec == std::errc() && std::isfinite(d)) v << d;
-                        else v << -1;
+                        if (x.kind == json::Node::Number && r.ec == std::errc() && std::isfinite(d))
+                            v << d;
+                        else
+                            v << -1;
                     });
                 if (v.size() != 2 || !(v[0] > 0) || !(v[1] > 0))
-                    problem = QStringLiteral("bod %1 není dvojice [φ, σp] čísel větších než 0.").arg(m.points.size() + 1);
+                    problem = QStringLiteral("bod %1 není dvojice [φ, σp] čísel větších než 0.")
+                                  .arg(m.points.size() + 1);
                 else if (m.points.size() >= fit::MaxPoints)
                     problem = QStringLiteral("více než 100 000 bodů.");
                 else
@@ -112,7 +120,8 @@ Outcome<Material> readMaterialFile(const QString& path) {
             take(doc.root());
     } catch (const RangeError&) {
         // Only a temperature can be out of the record's range.
-        return refuse(QStringLiteral("%1: teplota (klíč \"teplo\") musí být %2.").arg(path, TemperatureRange));
+        return refuse(
+            QStringLiteral("%1: teplota (klíč \"teplo\") musí být %2.").arg(path, TemperatureRange));
     } catch (const Error& e) {
         // Every refusal names the file ("Range check error" alone would not).
         const QString why = errorDisplayText(e.message());
@@ -123,16 +132,18 @@ Outcome<Material> readMaterialFile(const QString& path) {
     if (!m) return refuse(QStringLiteral("%1: %2").arg(path, m.text()));
     m->curves = curves;
     if (const Checked c = checkMaterial(*m); !c)
-        return refuse(QStringLiteral("%1: %2").arg(path, c.text().replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return refuse(
+            QStringLiteral("%1: %2").arg(path, c.text().replace(QLatin1Char('\r'), QLatin1Char(' '))));
     return m;
 }
 
 Checked exportable(const Material& m) {
     if (m.temperatures.isEmpty())
-        return refusal(Refusal::Invalid,
-                       QStringLiteral("Materiál „%1“ nemá žádnou teplotu; soubor materiálu nese název a hodnoty "
-                                      "jen se záznamem teploty, takže jej nelze exportovat.")
-                           .arg(m.nazev));
+        return refusal(
+            Refusal::Invalid,
+            QStringLiteral("Materiál „%1“ nemá žádnou teplotu; soubor materiálu nese název a hodnoty "
+                           "jen se záznamem teploty, takže jej nelze exportovat.")
+                .arg(m.nazev));
     return Done{};
 }
 

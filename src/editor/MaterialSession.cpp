@@ -172,9 +172,10 @@ void MaterialSession::sortTemperatures() {
 
 Checked MaterialSession::addTemperature(int temperature, bool copyChosen) {
     if (!temperatureAllowed(temperature))
-        return refusal(Refusal::Invalid,
-                       QStringLiteral("Teplotu %1 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.")
-                           .arg(temperature));
+        return refusal(
+            Refusal::Invalid,
+            QStringLiteral("Teplotu %1 °C nelze přidat: záznam materiálu drží teploty od −273 do 32767 °C.")
+                .arg(temperature));
     Temperature t;
     if (copyChosen && chosenTemperature()) t = *chosenTemperature();
     t.serial = m_nextSerial++;
@@ -294,7 +295,8 @@ const std::optional<fit::Fits>& MaterialSession::fits() const {
 Checked MaterialSession::fitCurve() {
     Temperature* t = chosenTemperature();
     if (!t) return refusal(Refusal::NotFound, QStringLiteral("Nejprve vyberte teplotu."));
-    if (t->curve.points.isEmpty()) return refusal(Refusal::NotFound, QStringLiteral("Nejprve načtěte naměřenou křivku."));
+    if (t->curve.points.isEmpty())
+        return refusal(Refusal::NotFound, QStringLiteral("Nejprve načtěte naměřenou křivku."));
     return fitTemperature(*t);
 }
 
@@ -326,7 +328,6 @@ void MaterialSession::tickFit(int row, bool ticked) {
     Temperature* t = chosenTemperature();
     if (t && row >= 0 && row < t->ticked.size()) t->ticked[row] = ticked && fitList()[row].made();
 }
-
 
 void MaterialSession::takeTickedFits() {
     Temperature* t = chosenTemperature();

@@ -6,13 +6,13 @@
 #include "domain/DataFields.h"
 
 #include <QElapsedTimer>
-#include <QTimeZone>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <QVariant>
 #include <chrono>
 #include <limits>
@@ -31,7 +31,8 @@ public:
     Transaction(MaterialConnection& c, int lockWaitSeconds) : m_c(c) {
         QSqlQuery q(c.database());
         if (!q.exec(QStringLiteral("set session innodb_lock_wait_timeout = %1").arg(lockWaitSeconds))) {
-            if (connectionCut(q.lastError().nativeErrorCode())) throw CutBeforeStart(failureText(q.lastError()));
+            if (connectionCut(q.lastError().nativeErrorCode()))
+                throw CutBeforeStart(failureText(q.lastError()));
             raiseFailure(q.lastError());
         }
         if (!c.database().transaction()) {
@@ -91,8 +92,7 @@ template <class F> auto MaterialStore::written(F&& f) {
     }
 }
 
-template <class F, class Landed>
-auto MaterialStore::written(F&& f, Landed&& landed, const QString& what) {
+template <class F, class Landed> auto MaterialStore::written(F&& f, Landed&& landed, const QString& what) {
     try {
         return written(std::forward<F>(f));
     } catch (const CommitLost& lost) {
@@ -114,17 +114,19 @@ auto MaterialStore::written(F&& f, Landed&& landed, const QString& what) {
             }
             if (asked) {
                 if (result) return *result;
-                throw DatabaseError(QStringLiteral("Spojení s databází se přerušilo při potvrzení zápisu. Nic nebylo "
-                                                   "uloženo (ověřeno novým čtením databáze). (%1)")
-                                        .arg(lost.message()));
+                throw DatabaseError(
+                    QStringLiteral("Spojení s databází se přerušilo při potvrzení zápisu. Nic nebylo "
+                                   "uloženo (ověřeno novým čtením databáze). (%1)")
+                        .arg(lost.message()));
             }
             if (waited.elapsed() >= m_retry.outcomeSeconds * 1000LL) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         throw OutcomeUnknown(
-            QStringLiteral("Spojení s databází se přerušilo při potvrzení zápisu a databáze od té doby neodpovídá, "
-                           "takže nelze zjistit, zda zápis proběhl (%1). Až bude databáze dostupná, načtěte "
-                           "materiál znovu (F5) a zkontrolujte jeho hodnoty, než jej uložíte znovu. (%2)")
+            QStringLiteral(
+                "Spojení s databází se přerušilo při potvrzení zápisu a databáze od té doby neodpovídá, "
+                "takže nelze zjistit, zda zápis proběhl (%1). Až bude databáze dostupná, načtěte "
+                "materiál znovu (F5) a zkontrolujte jeho hodnoty, než jej uložíte znovu. (%2)")
                 .arg(what, lost.message()));
     }
 }
@@ -217,8 +219,9 @@ QList<ListedMaterial> MaterialStore::list() {
 }
 
 std::optional<Material> MaterialStore::loadMaterial(int id) {
-    QSqlQuery row = run(
-        m_connection, QStringLiteral("select id, %1 from materialy where id = ?").arg(materialColumns()), {id});
+    QSqlQuery row =
+        run(m_connection, QStringLiteral("select id, %1 from materialy where id = ?").arg(materialColumns()),
+            {id});
     if (!row.next()) return std::nullopt;
     Material m;
     m.id = id;
@@ -236,10 +239,11 @@ std::optional<Material> MaterialStore::loadMaterial(int id) {
         m.temperatures.append(constants);
     }
     if (curveTable()) {
-        QSqlQuery curves = run(m_connection,
-                               QStringLiteral("select teplo, zdroj, date_format(datum, '%Y-%m-%d %H:%i:%s'), "
-                                              "uzivatel, body from krivky where id_materialy = ? order by teplo"),
-                               {id});
+        QSqlQuery curves =
+            run(m_connection,
+                QStringLiteral("select teplo, zdroj, date_format(datum, '%Y-%m-%d %H:%i:%s'), "
+                               "uzivatel, body from krivky where id_materialy = ? order by teplo"),
+                {id});
         while (curves.next()) {
             const std::optional<QList<fit::Point>> points = pointsOf(curves.value(4).toString());
             if (!points) continue; // not one this editor wrote
@@ -442,18 +446,19 @@ QList<int> MaterialStore::saveAll(const QList<Save>& saves) {
     return guardedCall([&] {
         return written(
             [&] {
-            QList<int> ids;
-            for (const Save& s : saves) {
-                try {
-                    ids << saveIn(s.loaded, s.edited);
-                } catch (const DeletedMeanwhile&) {
-                    throw;
-                } catch (const SaveRefused& e) {
-                    if (e.message().contains(s.edited.nazev)) throw;
-                    throw SaveRefused(QStringLiteral("Materiál „%1“: ").arg(s.edited.nazev) + e.message());
+                QList<int> ids;
+                for (const Save& s : saves) {
+                    try {
+                        ids << saveIn(s.loaded, s.edited);
+                    } catch (const DeletedMeanwhile&) {
+                        throw;
+                    } catch (const SaveRefused& e) {
+                        if (e.message().contains(s.edited.nazev)) throw;
+                        throw SaveRefused(QStringLiteral("Materiál „%1“: ").arg(s.edited.nazev) +
+                                          e.message());
+                    }
                 }
-            }
-            return ids;
+                return ids;
             },
             landed, QStringLiteral("import (%1)").arg(names.join(QStringLiteral(", "))));
     });
@@ -469,18 +474,20 @@ void MaterialStore::remove(const Material& loaded) {
     guardedCall([&] {
         return written(
             [&] {
-            run(m_connection, QStringLiteral("select id from materialy where id = ? for update"),
-                {*loaded.id});
-            const std::optional<Material> now = loadMaterial(*loaded.id);
-            if (!now) return 0; // someone else deleted it already
-            const bool keeps = curveTable();
-            Material before = loaded;
-            if (!keeps) before.curves.clear();
-            if (*now != before) throw SaveRefused(MsgChangedMeanwhile);
-            removeCombinations(*loaded.id);
-            if (keeps) run(m_connection, QStringLiteral("delete from krivky where id_materialy = ?"), {*loaded.id});
-            run(m_connection, QStringLiteral("delete from materialy where id = ?"), {*loaded.id});
-            return 0;
+                run(m_connection, QStringLiteral("select id from materialy where id = ? for update"),
+                    {*loaded.id});
+                const std::optional<Material> now = loadMaterial(*loaded.id);
+                if (!now) return 0; // someone else deleted it already
+                const bool keeps = curveTable();
+                Material before = loaded;
+                if (!keeps) before.curves.clear();
+                if (*now != before) throw SaveRefused(MsgChangedMeanwhile);
+                removeCombinations(*loaded.id);
+                if (keeps)
+                    run(m_connection, QStringLiteral("delete from krivky where id_materialy = ?"),
+                        {*loaded.id});
+                run(m_connection, QStringLiteral("delete from materialy where id = ?"), {*loaded.id});
+                return 0;
             },
             landed, QStringLiteral("výmaz materiálu „%1“").arg(loaded.nazev));
     });

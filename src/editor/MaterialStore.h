@@ -69,15 +69,12 @@ public:
 
 private:
     class Transaction;
-    template <class F>
-    auto guardedCall(F&& f);
-    template <class F>
-    auto written(F&& f);
+    template <class F> auto guardedCall(F&& f);
+    template <class F> auto written(F&& f);
     // `f` in a transaction; when the answer to its COMMIT is lost, `landed`
     // (connected anew) tells whether the server committed it: its result,
     // or none when nothing was written.
-    template <class F, class Landed>
-    auto written(F&& f, Landed&& landed, const QString& what);
+    template <class F, class Landed> auto written(F&& f, Landed&& landed, const QString& what);
     std::optional<Material> loadMaterial(int id);
     std::optional<int> holds(const std::optional<Material>& loaded, const Material& edited);
     std::optional<int> exactName(const QString& name, int except, bool locking);

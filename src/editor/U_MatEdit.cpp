@@ -297,8 +297,9 @@ bool TMatEdit::SaveMaterial() {
     showMaterial();
     QString saved = QStringLiteral("Materiál „%1“ byl uložen.").arg(m_session.edited().nazev);
     if (!m_session.edited().curves.isEmpty() && !m_session.keepsCurves())
-        saved += QStringLiteral("\rNaměřené křivky se neuložily: databáze nemá tabulku krivky (příkaz, který ji "
-                                "přidá, je v README).");
+        saved +=
+            QStringLiteral("\rNaměřené křivky se neuložily: databáze nemá tabulku krivky (příkaz, který ji "
+                           "přidá, je v README).");
     information(saved);
     return true;
 }

@@ -101,5 +101,4 @@ private:
     bool m_showing = false;
 };
 
-
 } // namespace prolis::edit

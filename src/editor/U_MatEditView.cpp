@@ -249,11 +249,11 @@ QWidget* TMatEdit::buildConstants() {
 
 void TMatEdit::showFits() {
     const MeasuredCurve* c = m_session.measured();
-    m_curveOrigin->setText(c ? QStringLiteral("%1 bodů: %2, %3, %4")
-                                   .arg(c->points.size())
-                                   .arg(c->source, c->taken.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")),
-                                        c->user)
-                             : QString());
+    m_curveOrigin->setText(
+        c ? QStringLiteral("%1 bodů: %2, %3, %4")
+                .arg(c->points.size())
+                .arg(c->source, c->taken.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")), c->user)
+          : QString());
     m_showing = true;
     m_fits->clear();
     const QList<fit::Fit> list = m_session.fitList();
@@ -262,8 +262,8 @@ void TMatEdit::showFits() {
         const fit::Quality& q = f.quality;
         // Four significant digits in the list, every digit in the tooltip.
         const QString format = QStringLiteral("%1: R² = %2, max. odchylka %3 %4 (%5 %)");
-        QString text = f.made() ? format.arg(f.caption(), significant(q.r2), significant(q.maxDeviation), f.unit(),
-                                             significant(q.maxDeviationPercent))
+        QString text = f.made() ? format.arg(f.caption(), significant(q.r2), significant(q.maxDeviation),
+                                             f.unit(), significant(q.maxDeviationPercent))
                                 : QStringLiteral("%1: %2").arg(f.caption(), f.reason);
         QString tip = f.made() ? format.arg(f.caption(), formatGeneral(q.r2), formatGeneral(q.maxDeviation),
                                             f.unit(), formatGeneral(q.maxDeviationPercent))
@@ -340,7 +340,8 @@ void TMatEdit::replot() {
             g->setPen(QPen(colourOf(kind), 2));
             if (!drawn.contains(kind)) continue; // only its fit: the entry names the colour
             const Curve c = flowCurve(*d, kind);
-            g->setData(QVector<double>(c.phi.begin(), c.phi.end()), QVector<double>(c.value.begin(), c.value.end()));
+            g->setData(QVector<double>(c.phi.begin(), c.phi.end()),
+                       QVector<double>(c.value.begin(), c.value.end()));
         }
         // The measured curve and the fits of this temperature only.
         if (!m_session.curve().isEmpty()) {
@@ -371,7 +372,8 @@ void TMatEdit::replot() {
         QCPGraph* g = m_workPlot->addGraph();
         g->setName(QStringLiteral("Aj"));
         g->setPen(QPen(colourOf(EquationKind::Polytropa), 2));
-        g->setData(QVector<double>(w.phi.begin(), w.phi.end()), QVector<double>(w.value.begin(), w.value.end()));
+        g->setData(QVector<double>(w.phi.begin(), w.phi.end()),
+                   QVector<double>(w.value.begin(), w.value.end()));
     }
     fitAxes(m_flowPlot, QCPRange(0, 1.5), QCPRange(0, 1000));
     fitAxes(m_workPlot, QCPRange(0, 1.5), QCPRange(0, 1.5));

@@ -1,11 +1,11 @@
 // MatEdit: the companion that maintains the material database. With options
 // it runs without windows (import, export); without them it opens its windows.
+#include "AccountDialog.h"
 #include "MatEditCli.h"
 #include "MaterialStore.h"
-#include "AccountDialog.h"
 #include "U_MatEdit.h"
-#include "core/TerminalPassword.h"
 #include "core/Errors.h"
+#include "core/TerminalPassword.h"
 #include "db/ConnectionSettings.h"
 #include "widgets/Glyphs.h"
 #include "widgets/QtUiServices.h"
@@ -22,7 +22,8 @@ namespace {
 // user: MatEdit says in Czech what happened.
 QtMessageHandler g_defaultHandler = nullptr;
 void quietDriver(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg && (text.startsWith(QLatin1String("QMYSQL")) || text.startsWith(QLatin1String("QSql"))))
+    if (type != QtFatalMsg &&
+        (text.startsWith(QLatin1String("QMYSQL")) || text.startsWith(QLatin1String("QSql"))))
         return;
     g_defaultHandler(type, context, text);
 }
@@ -38,8 +39,8 @@ int main(int argc, char** argv) {
         QFile out;
         out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
         QTextStream err(stderr);
-        return prolis::edit::runCommandLine(
-            args, out, err, {QCoreApplication::applicationDirPath(), prolis::askPassword});
+        return prolis::edit::runCommandLine(args, out, err,
+                                            {QCoreApplication::applicationDirPath(), prolis::askPassword});
     }
     QApplication app(argc, argv);
     prolis::installCzechTranslations(app); // Qt's own dialogs and buttons in Czech, as in Prolis

@@ -2,8 +2,8 @@
 
 #include "U_VyberMat.h"
 #include "domain/ForwardUnit.h"
-#include "ui_U_ProtlDopr.h"
 #include "domain/Project.h"
+#include "ui_U_ProtlDopr.h"
 #include "widgets/CalculationFrame.h"
 #include "widgets/NumericKeyFilter.h"
 #include "widgets/UiServices.h"
@@ -177,8 +177,7 @@ void TProtlDopr::RebuildHistoryList(const QString& separator) {
 }
 
 void TProtlDopr::DeleteHistoryEntry(int index) {
-    if (!m_frame->deleteEntry(m_unit, index, [this] { RebuildHistoryList(SeparatorWithCone); }))
-        return;
+    if (!m_frame->deleteEntry(m_unit, index, [this] { RebuildHistoryList(SeparatorWithCone); })) return;
     // The latest calculation gone: nothing for the buttons to act on.
     if (!latestEntry()) m_frame->setLatestButtonsEnabled(false);
     reportDeletion();

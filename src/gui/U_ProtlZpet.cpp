@@ -2,9 +2,9 @@
 
 #include "U_VyberMat.h"
 #include "domain/BackwardUnit.h"
+#include "domain/Project.h"
 #include "output/ChartWorkbook.h"
 #include "ui_U_ProtlZpet.h"
-#include "domain/Project.h"
 #include "widgets/CalculationFrame.h"
 #include "widgets/NumericKeyFilter.h"
 #include "widgets/UiServices.h"
@@ -206,8 +206,7 @@ void TProtlZpet::TiskSClick() {
 
 void TProtlZpet::ListBox1Click(int i) {
     if (i < 0 || i >= m_unit.history.size()) return;
-    m_frame->lineActions(m_unit.at(i), *m_outputs,
-                         [&] { DeleteHistoryEntry(i); });
+    m_frame->lineActions(m_unit.at(i), *m_outputs, [&] { DeleteHistoryEntry(i); });
 }
 
 } // namespace prolis

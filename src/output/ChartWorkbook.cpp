@@ -27,7 +27,8 @@ constexpr lxw_color_t PaletteGrey15 = 0xC0C0C0; // fill colour 15 of the spreads
 // when there is one.
 [[noreturn]] void fail(lxw_error e, int error) {
     QString reason = QString::fromUtf8(lxw_strerror(e));
-    if (error != 0) reason += QStringLiteral(" (%1)").arg(czechReason(QString::fromLocal8Bit(std::strerror(error))));
+    if (error != 0)
+        reason += QStringLiteral(" (%1)").arg(czechReason(QString::fromLocal8Bit(std::strerror(error))));
     throw FileError(QStringLiteral("Sešit s grafem nelze vytvořit: %1").arg(reason));
 }
 
@@ -94,7 +95,8 @@ QByteArray chartWorkbook(const QList<bwd::SouhrnVysl>& rows) {
     // The writer writes files only: a private temporary one, read back.
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw FileError(QStringLiteral("Sešit s grafem nelze vytvořit: %1").arg(czechReason(dir.errorString())));
+        throw FileError(
+            QStringLiteral("Sešit s grafem nelze vytvořit: %1").arg(czechReason(dir.errorString())));
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("graf.xlsx")));
     // The library's own temporary files go to the same private folder.
     const QByteArray tmpdir = QFile::encodeName(dir.path());
@@ -158,7 +160,8 @@ QByteArray chartWorkbook(const QList<bwd::SouhrnVysl>& rows) {
     if (closed != LXW_NO_ERROR) fail(closed, errno);
     QFile file(dir.filePath(QStringLiteral("graf.xlsx")));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Sešit s grafem nelze vytvořit: %1").arg(czechReason(file.errorString())));
+        throw FileError(
+            QStringLiteral("Sešit s grafem nelze vytvořit: %1").arg(czechReason(file.errorString())));
     return file.readAll();
 }
 

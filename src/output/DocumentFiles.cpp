@@ -52,8 +52,8 @@ bool taken(const QString& path) {
 
 QString reasonOf(const QFileDevice& file) {
     const QString reason = file.errorString();
-    return czechReason(reason.isEmpty() || reason == QLatin1String("Unknown error") ? QStringLiteral("Disk full")
-                                                                                    : reason);
+    return czechReason(
+        reason.isEmpty() || reason == QLatin1String("Unknown error") ? QStringLiteral("Disk full") : reason);
 }
 } // namespace
 

@@ -29,29 +29,34 @@ QList<bwd::SouhrnVysl> summaryRows(const QList<proc::Calculation>& all) {
 ProcessOutputs forward() {
     return {QStringLiteral("forward"),
             {QStringLiteral("Dopredne"),
-             [](const proc::Calculation& c) { return textFileBytes(forwardProtocol(forwardRecord(c), Flavour::Text)); },
+             [](const proc::Calculation& c) {
+                 return textFileBytes(forwardProtocol(forwardRecord(c), Flavour::Text));
+             },
              [](const proc::Calculation& c) { return forwardReport(forwardRecord(c)); },
              [](const proc::Calculation& c) { return forwardDocument(forwardRecord(c)); }},
             std::nullopt};
 }
 
 ProcessOutputs backward() {
-    return {QStringLiteral("backward"),
-            {QStringLiteral("Zpetne"),
-             [](const proc::Calculation& c) { return textFileBytes(backwardProtocol(backwardRecord(c), Flavour::Text)); },
-             [](const proc::Calculation& c) { return backwardReport(backwardRecord(c)); },
-             [](const proc::Calculation& c) { return backwardDocument(backwardRecord(c)); }},
-            SummaryOutputs{
-                QStringLiteral("Zpetne-souhrn"),
-                [](const QList<proc::Calculation>& all) { return textFileBytes(summaryTable(summaryRows(all))); },
-                [](const QList<proc::Calculation>& all) { return summaryReport(summaryRows(all)); },
-                [](const QList<proc::Calculation>& all) { return summaryDocument(summaryRows(all)); },
-                [](const QList<proc::Calculation>& all) { return chartWorkbook(summaryRows(all)); },
-                [](const QList<proc::Calculation>& all) {
-                    const QList<bwd::SouhrnVysl> rows = summaryRows(all.mid(0, 1));
-                    return QStringLiteral("Graf-") +
-                           safeFileName(rows.isEmpty() ? QString() : rows.constFirst()[bwd::SummaryField::Ocel]);
-                }}};
+    return {
+        QStringLiteral("backward"),
+        {QStringLiteral("Zpetne"),
+         [](const proc::Calculation& c) {
+             return textFileBytes(backwardProtocol(backwardRecord(c), Flavour::Text));
+         },
+         [](const proc::Calculation& c) { return backwardReport(backwardRecord(c)); },
+         [](const proc::Calculation& c) { return backwardDocument(backwardRecord(c)); }},
+        SummaryOutputs{
+            QStringLiteral("Zpetne-souhrn"),
+            [](const QList<proc::Calculation>& all) { return textFileBytes(summaryTable(summaryRows(all))); },
+            [](const QList<proc::Calculation>& all) { return summaryReport(summaryRows(all)); },
+            [](const QList<proc::Calculation>& all) { return summaryDocument(summaryRows(all)); },
+            [](const QList<proc::Calculation>& all) { return chartWorkbook(summaryRows(all)); },
+            [](const QList<proc::Calculation>& all) {
+                const QList<bwd::SouhrnVysl> rows = summaryRows(all.mid(0, 1));
+                return QStringLiteral("Graf-") +
+                       safeFileName(rows.isEmpty() ? QString() : rows.constFirst()[bwd::SummaryField::Ocel]);
+            }}};
 }
 
 } // namespace

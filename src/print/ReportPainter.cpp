@@ -46,7 +46,7 @@ void paintPage(QPainter& painter, QPaintDevice* device, const out::Page& page) {
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    double lastRight = 0; // the right edge of the previous text
+    double lastRight = 0;                 // the right edge of the previous text
     const double clearance = 0.5 * dpmmX; // an "=" keeps this clear of its symbol and its value
     bool afterEquals = false;
     for (const out::TextElement& e : page.texts) {

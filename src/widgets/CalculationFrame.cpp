@@ -25,9 +25,9 @@ template <class T> T* control(QDialog* window, const char* name) {
 
 CalculationFrame::CalculationFrame(QDialog* window, const Workspace& workspace, QLabel* historyTitle,
                                    QList<QPushButton*> latestButtons, std::function<void(int)> onLine)
-    : m_window(window), m_workspace(workspace), m_equation(new QButtonGroup(window)), m_saveAs(new QButtonGroup(window)),
-      m_latestButtons(std::move(latestButtons)), m_name(control<QLabel>(window, "Label30")),
-      m_temperature(control<QLabel>(window, "Label31")) {
+    : m_window(window), m_workspace(workspace), m_equation(new QButtonGroup(window)),
+      m_saveAs(new QButtonGroup(window)), m_latestButtons(std::move(latestButtons)),
+      m_name(control<QLabel>(window, "Label30")), m_temperature(control<QLabel>(window, "Label31")) {
     setButtonGlyphs(window);
     window->setFixedSize(ClosedWidth, Height);
     centerOnScreen(window);

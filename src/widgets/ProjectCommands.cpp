@@ -29,7 +29,8 @@ bool inStateFolder(const QString& path) {
 
 QString projectFolder() {
     const QString& last = lastProjectFolder();
-    if (!last.isEmpty() && QFileInfo(last).isDir() && !inStateFolder(last + QStringLiteral("/x"))) return last;
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !inStateFolder(last + QStringLiteral("/x")))
+        return last;
     return out::saveDialogFolder();
 }
 
@@ -61,10 +62,11 @@ void restorePreviousRun(journal::Journal& journal, Workspace& workspace) {
     // A journal this program cannot claim (a state folder it may not write
     // in) is told, not passed over in silence; it stays where it is.
     for (const QString& blocked : journal.unclaimable())
-        warning(QStringLiteral("Program nebyl minule řádně ukončen, ale výpočty z minulého běhu v souboru\r%1\r"
-                               "nelze obnovit: do složky %2 nelze zapisovat. Soubor zůstal na místě; "
-                               "lze jej otevřít přes Protlačování → Otevřít výpočty…")
-                    .arg(blocked, QFileInfo(blocked).absolutePath()));
+        warning(
+            QStringLiteral("Program nebyl minule řádně ukončen, ale výpočty z minulého běhu v souboru\r%1\r"
+                           "nelze obnovit: do složky %2 nelze zapisovat. Soubor zůstal na místě; "
+                           "lze jej otevřít přes Protlačování → Otevřít výpočty…")
+                .arg(blocked, QFileInfo(blocked).absolutePath()));
     for (const QString& orphan : orphans) {
         const Outcome<project::Project> read = project::readProjectFile(orphan, units);
         if (!read) {
@@ -84,9 +86,10 @@ void restorePreviousRun(journal::Journal& journal, Workspace& workspace) {
                 return restored.of(u->key()).size() + read->of(u->key()).size() > project::MaxEntries;
             })) {
             const QString aside = journal.putAside(orphan);
-            warning(QStringLiteral("Výpočty z minulého běhu v souboru\r%1\rse k ostatním obnoveným nevejdou (historie "
-                                   "pojme nejvýše 50 000 výpočtů jedné jednotky). Soubor byl odložen jako\r%2;\r"
-                                   "lze jej otevřít přes Protlačování → Otevřít výpočty…")
+            warning(QStringLiteral(
+                        "Výpočty z minulého běhu v souboru\r%1\rse k ostatním obnoveným nevejdou (historie "
+                        "pojme nejvýše 50 000 výpočtů jedné jednotky). Soubor byl odložen jako\r%2;\r"
+                        "lze jej otevřít přes Protlačování → Otevřít výpočty…")
                         .arg(orphan, aside));
             continue;
         }
@@ -137,7 +140,8 @@ void saveCalculations(const Workspace& workspace) {
         return;
     }
     rememberFolder(path);
-    if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path))) return;
+    if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path)))
+        return;
     const QByteArray bytes = project::projectJson(p, units);
     if (const Checked fits = project::fits(p, bytes.size(), units); !fits) {
         errorBox(QStringLiteral("Výpočty nebyly uloženy.\r") + fits.text());
@@ -147,7 +151,8 @@ void saveCalculations(const Workspace& workspace) {
         errorBox(QStringLiteral("Výpočty nebyly uloženy.\r%1: %2").arg(path, written.text()));
         return;
     }
-    information(QStringLiteral("Výpočty (%1) byly uloženy do souboru\r%2.").arg(project::counts(p, units), path));
+    information(
+        QStringLiteral("Výpočty (%1) byly uloženy do souboru\r%2.").arg(project::counts(p, units), path));
 }
 
 void openCalculations(Workspace& workspace) {
@@ -162,12 +167,14 @@ void openCalculations(Workspace& workspace) {
         return;
     }
     if (!workspace.isEmpty() &&
-        !confirm(QStringLiteral("Výpočty v historii (%1) budou nahrazeny výpočty ze souboru\r%2.\rPokračovat?")
-                     .arg(workspace.counts(), path)))
+        !confirm(
+            QStringLiteral("Výpočty v historii (%1) budou nahrazeny výpočty ze souboru\r%2.\rPokračovat?")
+                .arg(workspace.counts(), path)))
         return;
     project::restore(*read, units);
     keepHistories(workspace);
-    information(QStringLiteral("Výpočty (%1) byly načteny ze souboru\r%2.").arg(project::counts(*read, units), path));
+    information(
+        QStringLiteral("Výpočty (%1) byly načteny ze souboru\r%2.").arg(project::counts(*read, units), path));
 }
 
 } // namespace prolis

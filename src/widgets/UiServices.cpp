@@ -21,7 +21,9 @@ public:
     QString openFileName(const QString&, const QString&) override { return {}; }
     void printPreview(const std::function<void(QPagedPaintDevice*)>&) override {}
     bool hasApplicationFor(const QString&) override { return false; }
-    Checked openDocument(const QString&) override { return refusal(Refusal::Unavailable, QStringLiteral("no desktop")); }
+    Checked openDocument(const QString&) override {
+        return refusal(Refusal::Unavailable, QStringLiteral("no desktop"));
+    }
     int startProgram(const QString&) override { return 2; }
     int execModal(QObject*) override { return 0; }
 };
@@ -42,8 +44,8 @@ MessageCaptions prolisCaptions() {
 }
 
 MessageCaptions matEditCaptions() {
-    return {QStringLiteral("MatEdit"),       QStringLiteral("Potvrzení"), QStringLiteral("Upozornění"),
-            QStringLiteral("Informace"),     QStringLiteral("Chyba"),     QStringLiteral("&Ano"),
+    return {QStringLiteral("MatEdit"),   QStringLiteral("Potvrzení"), QStringLiteral("Upozornění"),
+            QStringLiteral("Informace"), QStringLiteral("Chyba"),     QStringLiteral("&Ano"),
             QStringLiteral("&Ne")};
 }
 

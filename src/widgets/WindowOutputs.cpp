@@ -101,8 +101,8 @@ OutputResult WindowOutputs::DrawChart(const QString& process, const QList<proc::
         m_ui.message(MsgKind::Plain, AppTitle, out::MsgNoSummaryRows, Buttons::Ok);
         return OutputResult::Unavailable;
     }
-    return handOverDocument(m_ui, out::SpreadsheetMimeType, out::MsgNoExcel, s.chartStem(all), QStringLiteral("xlsx"),
-                            [&] { return s.chart(all); });
+    return handOverDocument(m_ui, out::SpreadsheetMimeType, out::MsgNoExcel, s.chartStem(all),
+                            QStringLiteral("xlsx"), [&] { return s.chart(all); });
 }
 
 } // namespace prolis

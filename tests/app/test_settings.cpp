@@ -231,9 +231,11 @@ void TestSettings::readOnlyBesideProgram() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
     const QString user = m_dir->filePath(QStringLiteral("config/Prolis/prolis.ini"));
     const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString beside = exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+    const QString beside =
+        exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
     writeBytes(beside, "[Database]\r\nHostName=db.lan\r\nPort=3307\r\nDatabase=prolis\r\nUser=technolog\r\n");
-    QVERIFY(QFile::setPermissions(beside, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(beside,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QCOMPARE(settingsFilePath(), beside);
     {
         RecordingUi ui;

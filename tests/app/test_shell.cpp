@@ -221,7 +221,8 @@ void TestShell::menuTree() {
         RecordingUi starts;
         child<QAction>(&withCompanion, "Editace")->trigger();
         QCOMPARE(starts.log.size(), 1);
-        QVERIFY2(starts.log[0].startsWith(QStringLiteral("start:")) && starts.log[0].endsWith(QStringLiteral("MatEdit")),
+        QVERIFY2(starts.log[0].startsWith(QStringLiteral("start:")) &&
+                     starts.log[0].endsWith(QStringLiteral("MatEdit")),
                  qPrintable(starts.log[0]));
     }
     QFile::remove(companion);

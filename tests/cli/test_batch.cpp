@@ -525,9 +525,9 @@ void TestBatch::keptInTheHistoryOrder() {
         const auto d = std::make_shared<const Data>(dataFromJson(material, QStringLiteral("m")));
         if (isForward) {
             fwd::Calculation c =
-                cli::forwardCalculation(*d, EquationKind::Polytropa, fwd::DieType::WithoutCone,
-                                        fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "", "0,1"},
-                                        true)
+                cli::forwardCalculation(
+                    *d, EquationKind::Polytropa, fwd::DieType::WithoutCone,
+                    fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "", "0,1"}, true)
                     ->calculation;
             c.material = d;
             units.forward().addCalculation(c);

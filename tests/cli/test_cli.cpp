@@ -254,9 +254,10 @@ void TestCli::flowErrors_data() {
     QTest::addColumn<QString>("message");
     const QByteArray ok = R"({"pol_a": 800, "pol_b": 0.2, "ppol_a": 0.6667, "ppol_b": 1.2})";
     // Told how the number is written.
-    QTest::newRow("phi with a point") << ok << "0.5" << 2
-                                      << "'0.5' is not a valid floating point value; čísla se píší s desetinnou "
-                                         "čárkou: „0,5“.";
+    QTest::newRow("phi with a point")
+        << ok << "0.5" << 2
+        << "'0.5' is not a valid floating point value; čísla se píší s desetinnou "
+           "čárkou: „0,5“.";
     QTest::newRow("phi not a number") << ok << "abc" << 2 << "'abc' is not a valid floating point value.\n";
     QTest::newRow("phi 0") << ok << "0" << 2 << "Invalid floating point operation.";
     QTest::newRow("no work constants") << QByteArray(R"({"pol_a": 800})") << "1" << 2
@@ -694,8 +695,10 @@ void TestCli::materialFileBounds() {
     const Result circle = run({"project", loop});
     QCOMPARE(circle.code, 3);
     QCOMPARE(circle.err,
-             QStringLiteral("Soubor %1 nelze číst: příliš mnoho symbolických odkazů (odkaz v kruhu?).\n").arg(loop));
-    const QString cut = writeFile(QStringLiteral("cut.prolis"), QByteArray("{\"format\"").append(QByteArray(991, ' ')));
+             QStringLiteral("Soubor %1 nelze číst: příliš mnoho symbolických odkazů (odkaz v kruhu?).\n")
+                 .arg(loop));
+    const QString cut =
+        writeFile(QStringLiteral("cut.prolis"), QByteArray("{\"format\"").append(QByteArray(991, ' ')));
     const Result shortFile = run({"project", cut});
     QCOMPARE(shortFile.code, 1);
     QVERIFY2(shortFile.err.contains(QStringLiteral("chybí dvojtečka (text končí po bajtu 1000)")),
@@ -858,7 +861,8 @@ void TestCli::projectOutputsAsCalculated() {
         forward << c["record"];
     for (const QJsonValue& c : first["processes"].toObject()["backward"].toArray())
         backward << QJsonObject{{"record", c["record"]}, {"row", c["row"]}};
-    first = QJsonObject{{"format", "prolis-project"}, {"version", 1}, {"forward", forward}, {"backward", backward}};
+    first = QJsonObject{
+        {"format", "prolis-project"}, {"version", 1}, {"forward", forward}, {"backward", backward}};
     const QString path = writeFile(QStringLiteral("v.prolis"), QJsonDocument(first).toJson());
     const Result listed = run({"project", path});
     QCOMPARE(listed.code, 0);

@@ -146,7 +146,8 @@ void TestHistory::addedOneByOne_data() {
     // Random sequences, checked against the exchanges below.
     for (const auto& [count, values] : {std::pair{300, 4}, {300, 1000}, {400, 7}, {50, 1}}) {
         QRandomGenerator random(count * 31 + values);
-        QTest::addRow("%d of %d values", count, values) << randomTemperatures(random, count, values) << QList<int>{};
+        QTest::addRow("%d of %d values", count, values)
+            << randomTemperatures(random, count, values) << QList<int>{};
     }
 }
 

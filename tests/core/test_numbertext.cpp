@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 
 using namespace prolis;
 
@@ -17,6 +19,7 @@ private slots:
     void initTestCase();
     void jsonNumbers_data();
     void jsonNumbers();
+    void jsonNumbersAsQtWritesThem();
     void jsonStrings_data();
     void jsonStrings();
     void fixed_data();
@@ -216,6 +219,18 @@ void TestNumberText::jsonNumbers_data() {
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray();
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QByteArray();
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QByteArray();
+    // The texts as files written so far have them, on both sides of the
+    // writer's quick way (below 1e15): either zero as 0, large whole
+    // numbers as the shortest digits padded with zeros.
+    QTest::newRow("minus zero") << -0.0 << QByteArray("0");
+    QTest::newRow("a whole number") << 600.0 << QByteArray("600");
+    QTest::newRow("one million") << 1e6 << QByteArray("1e+06");
+    QTest::newRow("small") << 0.00012345 << QByteArray("0.00012345");
+    QTest::newRow("smaller") << 1.2345e-5 << QByteArray("1.2345e-05");
+    QTest::newRow("just below 1e15") << 999999999999999.9 << QByteArray("999999999999999.9");
+    QTest::newRow("1e15") << 1e15 << QByteArray("1e+15");
+    QTest::newRow("a large one, padded") << 6.0647264433458074e+18 << QByteArray("6064726443345807000");
+    QTest::newRow("negative, padded") << -46327793370758704.0 << QByteArray("-46327793370758700");
 }
 
 void TestNumberText::jsonNumbers() {
@@ -237,6 +252,29 @@ void TestNumberText::jsonNumbers() {
     }
 }
 
+// Any double: the text Qt's shortest form gives (the writer's quick way
+// must not change a byte of what it wrote before).
+void TestNumberText::jsonNumbersAsQtWritesThem() {
+    quint64 state = 88172645463325252ULL;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        double d = 0;
+        if (i % 2) {
+            std::memcpy(&d, &state, sizeof d);
+            if (!std::isfinite(d)) continue;
+        } else {
+            d = (double(state >> 11) / double(1ULL << 53) - 0.5) * std::pow(10.0, int(state % 50) - 25);
+        }
+        QByteArray out;
+        JsonWriter w(out, false);
+        w.number(d);
+        w.finish();
+        const QByteArray qt =
+            d == 0 ? QByteArray("0") : QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        if (out != qt) QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(d, 0, 'g', 17).arg(out, qt)));
+    }
+}
+
 void TestNumberText::jsonStrings_data() {
     // The writer's strings read back by Qt's own reader as they were: plain
     // runs go eight characters at a time, anything else one by one, so the
@@ -247,9 +285,10 @@ void TestNumberText::jsonStrings_data() {
     QTest::newRow("short") << QStringLiteral("12,50 MPa");
     QTest::newRow("accents") << QStringLiteral("Zkušební ocel 12 050 – žíhaná");
     QTest::newRow("escapes") << QStringLiteral("a\"b\\c\nd\re\tf\x01g\x1f");
-    const QList<QString> odd{QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\x7f"), QStringLiteral("\x10"),
-                             QStringLiteral("é"), QStringLiteral("€"), QString::fromUcs4(U"\U0001F600"),
-                             QString(QChar(0xD800)), QString(QChar(0xDC00))};
+    const QList<QString> odd{
+        QStringLiteral("\""),  QStringLiteral("\\"), QStringLiteral("\x7f"),           QStringLiteral("\x10"),
+        QStringLiteral("é"),   QStringLiteral("€"),  QString::fromUcs4(U"\U0001F600"), QString(QChar(0xD800)),
+        QString(QChar(0xDC00))};
     for (int at = 0; at < 17; ++at)
         for (int k = 0; k < odd.size(); ++k)
             QTest::addRow("%s at %d", qPrintable(QString::number(k)), at)

@@ -405,8 +405,10 @@ void TestCurveFit::exponentAtItsLowestBound() {
         const Fit& p = r.of(FitKind::Polytropa);
         QVERIFY2(p.made(), qPrintable(p.reason));
         const Data d = r.constants();
-        QVERIFY2(near(d.pol_a, 700, 1e-9) && d.pol_b == 1e-4 && d.pol_c == 0,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
+        QVERIFY2(
+            near(d.pol_a, 700, 1e-9) && d.pol_b == 1e-4 && d.pol_c == 0,
+            qPrintable(
+                QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
         QVERIFY(p.notes.contains(QStringLiteral("b = 0,0001 (dolní mez)")));
     }
     QList<Point> noisy;
@@ -438,8 +440,10 @@ void TestCurveFit::offsetOnlyWhereThePointsDecideIt() {
         Options o;
         o.polytropaC = freeC;
         const Data d = fitted(two, o).constants();
-        QVERIFY2(near(d.pol_a, a, 1e-9) && near(d.pol_b, b, 1e-9) && d.pol_c == 0,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
+        QVERIFY2(
+            near(d.pol_a, a, 1e-9) && near(d.pol_b, b, 1e-9) && d.pol_c == 0,
+            qPrintable(
+                QStringLiteral("%1 %2 %3").arg(d.pol_a, 0, 'g', 17).arg(d.pol_b, 0, 'g', 17).arg(d.pol_c)));
     }
 }
 
@@ -474,8 +478,8 @@ void TestCurveFit::deviationsAsMeasured_data() {
     QTest::addColumn<double>("maxPercent");
     QTest::newRow("the largest in MPa is not the largest in per cent")
         << QList<Point>{{0.1, 400}, {0.2, 500}, {0.5, 800}} << QList<double>{4, -10, 16} << 16.0 << 2.0;
-    QTest::newRow("a point of zero stress") << QList<Point>{{0.1, 0}, {0.2, 100}} << QList<double>{3, 1} << 3.0
-                                            << 1.0;
+    QTest::newRow("a point of zero stress")
+        << QList<Point>{{0.1, 0}, {0.2, 100}} << QList<double>{3, 1} << 3.0 << 1.0;
     QTest::newRow("negative stresses by their size")
         << QList<Point>{{0.1, -200}, {0.3, 300}} << QList<double>{-5, 3} << 5.0 << 2.5;
 }
@@ -492,7 +496,8 @@ void TestCurveFit::deviationsAsMeasured() {
     });
     QVERIFY(q);
     QCOMPARE(q->maxDeviation, maxDeviation);
-    QVERIFY2(std::fabs(q->maxDeviationPercent - maxPercent) < 1e-12, qPrintable(QString::number(q->maxDeviationPercent)));
+    QVERIFY2(std::fabs(q->maxDeviationPercent - maxPercent) < 1e-12,
+             qPrintable(QString::number(q->maxDeviationPercent)));
     double mean = 0, res = 0, tot = 0;
     for (const Point& p : points)
         mean += p.sigma / points.size();

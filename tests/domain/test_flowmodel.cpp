@@ -153,7 +153,8 @@ void TestFlowModel::zeroTermsAsTheLiteralSum() {
         expectedError = e.message();
     }
     if (!expectedError.isEmpty()) {
-        if (c.size() <= 6) QCOMPARE(errorOf([&] { FlowStress(d, EquationKind::Polynom5, phi); }), expectedError);
+        if (c.size() <= 6)
+            QCOMPARE(errorOf([&] { FlowStress(d, EquationKind::Polynom5, phi); }), expectedError);
         return;
     }
     if (c.size() <= 6) {

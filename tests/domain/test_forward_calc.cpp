@@ -115,7 +115,8 @@ void TestForwardCalc::coneAt90MatchesWithoutCone() {
     Calculation coneCalculation, plainCalculation;
     const Souhrn &cone = coneCalculation.record, &plain = plainCalculation.record;
     calculateWithCone(coneCalculation, FixedModel{}, EquationKind::Polytropa, vectorInputs("90", "0,5"));
-    calculateWithoutCone(plainCalculation, FixedModel{}, EquationKind::Polytropa, vectorInputs(QString(), "0,5"));
+    calculateWithoutCone(plainCalculation, FixedModel{}, EquationKind::Polytropa,
+                         vectorInputs(QString(), "0,5"));
     QCOMPARE(cone[SigmaRo2], plain[SigmaRo2]);
     QCOMPARE(cone[SigmaRo2], QStringLiteral("1960,00 MPa"));
     QVERIFY(cone[SigmaFi2] != plain[SigmaFi2]); // sigma_ps instead of Rp
@@ -262,10 +263,12 @@ void TestForwardCalc::numbersBesideTexts_data() {
     QTest::addColumn<int>("equation");
     QTest::addColumn<int>("die");
     QTest::addColumn<Inputs>("in");
-    QTest::newRow("cone") << 0 << 0 << Inputs{"30", "100", "40", "40", "20", "50", "5", "60", "0,1", "0,1", "0,1"};
+    QTest::newRow("cone") << 0 << 0
+                          << Inputs{"30", "100", "40", "40", "20", "50", "5", "60", "0,1", "0,1", "0,1"};
     QTest::newRow("without cone, polynom 3")
         << 1 << 1 << Inputs{"30", "100", "40,0", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"};
-    QTest::newRow("cone at 90°, polynom 3") << 1 << 0 << Inputs{"30", "100", "40", "40", "20", "50", "5", "90", "0,1", "0,1", "0,1"};
+    QTest::newRow("cone at 90°, polynom 3")
+        << 1 << 0 << Inputs{"30", "100", "40", "40", "20", "50", "5", "90", "0,1", "0,1", "0,1"};
 }
 
 void TestForwardCalc::numbersBesideTexts() {
@@ -273,8 +276,8 @@ void TestForwardCalc::numbersBesideTexts() {
     QFETCH(int, die);
     QFETCH(Inputs, in);
     const Data m = test::withPolynom3(material());
-    const Calculation c = calculate(m, DataModel(m), EquationKind(equation), DieType(die), in,
-                                    validityRatios(in, m.fimax));
+    const Calculation c =
+        calculate(m, DataModel(m), EquationKind(equation), DieType(die), in, validityRatios(in, m.fimax));
     QCOMPARE(test::numbersAgainstTexts(fieldNames(), c.record.f, numberNames(), c.numbers.v), QString());
     QCOMPARE(c.numbers[Number::Equation], std::optional<double>(equation));
     QCOMPARE(c.numbers[Number::Die], std::optional<double>(die));

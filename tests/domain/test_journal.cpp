@@ -159,7 +159,8 @@ void TestJournal::goneSinceListedNotOffered() {
 void TestJournal::sameProcessNumberNotOverwritten() {
     QTemporaryDir dir;
     // An ended run had this program's number and left its journal and lock.
-    const QString own = dir.filePath(QStringLiteral("journal-%1.prolis").arg(QCoreApplication::applicationPid()));
+    const QString own =
+        dir.filePath(QStringLiteral("journal-%1.prolis").arg(QCoreApplication::applicationPid()));
     QFile f(own);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(project::projectJson(sample(QStringLiteral("stejné číslo")), units()));

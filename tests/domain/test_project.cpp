@@ -36,7 +36,7 @@ Project sample() {
     const auto same = std::make_shared<const Data>(*c45);
     Project p;
     p.at(QStringLiteral("forward")) = {test::forwardCalculation(f, c45), test::forwardCalculation(hot, same),
-                                      fwd::ForwardUnit::erased({hot, {}, {}})};
+                                       fwd::ForwardUnit::erased({hot, {}, {}})};
     p.at(QStringLiteral("backward")) = {
         test::backwardCalculation(test::backwardRecord(), test::summaryRows().first(),
                                   std::make_shared<const Data>(test::workedMaterial(100)))};
@@ -58,7 +58,9 @@ QByteArray firstVersion(const Project& p) {
         forward << texts(c.parts[0], ft[0]);
     for (const proc::Calculation& c : p.of(u"backward"))
         backward << QJsonObject{{"record", texts(c.parts[0], bt[0])}, {"row", texts(c.parts[1], bt[1])}};
-    return QJsonDocument(QJsonObject{{"format", "prolis-project"}, {"version", 1}, {"forward", forward},
+    return QJsonDocument(QJsonObject{{"format", "prolis-project"},
+                                     {"version", 1},
+                                     {"forward", forward},
                                      {"backward", backward}})
         .toJson();
 }
@@ -112,7 +114,9 @@ void TestProject::sharedMaterialsOnce() {
     QCOMPARE(forward[0].toObject().value("material").toInt(), 0);
     QCOMPARE(forward[1].toObject().value("material").toInt(), 0);
     QVERIFY(!forward[2].toObject().contains("material"));
-    QCOMPARE(o.value("processes").toObject().value("backward").toArray()[0].toObject().value("material").toInt(), 1);
+    QCOMPARE(
+        o.value("processes").toObject().value("backward").toArray()[0].toObject().value("material").toInt(),
+        1);
     const Outcome<Project> r = readProject(bytes, QStringLiteral("a.prolis"), units());
     QVERIFY(r);
     QCOMPARE(r->of(u"forward")[0].material.get(), r->of(u"forward")[1].material.get());
@@ -156,11 +160,14 @@ void TestProject::refusals_data() {
         << QByteArray(R"({"format": "prolis-project", "version": 1, "forward": [], "forward": []})")
         << "klíč „forward“ je zadán vícekrát.";
     QTest::newRow("process twice")
-        << QByteArray(R"({"format": "prolis-project", "version": 2, "processes": {"forward": [], "forward": []}})")
+        << QByteArray(
+               R"({"format": "prolis-project", "version": 2, "processes": {"forward": [], "forward": []}})")
         << "klíč „forward“ je zadán vícekrát.";
     QTest::newRow("forward not an array")
-        << QByteArray(R"({"format": "prolis-project", "version": 1, "forward": {}})") << "„forward“ musí být pole.";
-    QTest::newRow("no processes") << QByteArray(R"({"format": "prolis-project", "version": 2, "materials": []})")
+        << QByteArray(R"({"format": "prolis-project", "version": 1, "forward": {}})")
+        << "„forward“ musí být pole.";
+    QTest::newRow("no processes") << QByteArray(
+                                         R"({"format": "prolis-project", "version": 2, "materials": []})")
                                   << "chybí „processes“.";
     QTest::newRow("an unknown process")
         << QByteArray(R"({"format": "prolis-project", "version": 2, "processes": {"upsetting": []}})")
@@ -175,17 +182,23 @@ void TestProject::refusals_data() {
         const QByteArray rm = file.contains("\"Rm\": ") ? "\"Rm\": " : "\"Rm\":";
         QByteArray number = file;
         number.replace(rm + quoted(cone[fwd::Field::Rm]), "\"Rm\": 1.5");
-        QTest::addRow("a number for a text%s", name) << number << QStringLiteral("%1 výpočet 1: pole „Rm“ musí být text.").arg(QString::fromUtf8(which));
+        QTest::addRow("a number for a text%s", name)
+            << number
+            << QStringLiteral("%1 výpočet 1: pole „Rm“ musí být text.").arg(QString::fromUtf8(which));
         QByteArray unknown = file;
         unknown.replace("\"Rm\"", "\"Rx\"");
-        QTest::addRow("an unknown field%s", name) << unknown << QStringLiteral("%1 výpočet 1: neznámé pole „Rx“.").arg(QString::fromUtf8(which));
+        QTest::addRow("an unknown field%s", name)
+            << unknown << QStringLiteral("%1 výpočet 1: neznámé pole „Rx“.").arg(QString::fromUtf8(which));
         // A field left out, or given twice, is no record Prolis wrote.
         QByteArray missing = file;
         missing.replace(rm + quoted(cone[fwd::Field::Rm]) + ",", "");
-        QTest::addRow("a field missing%s", name) << missing << QStringLiteral("%1 výpočet 1: chybí pole „Rm“.").arg(QString::fromUtf8(which));
+        QTest::addRow("a field missing%s", name)
+            << missing << QStringLiteral("%1 výpočet 1: chybí pole „Rm“.").arg(QString::fromUtf8(which));
         QByteArray twice = file;
         twice.replace(rm, "\"Rp\": \"1\", \"Rm\": ");
-        QTest::addRow("a field twice%s", name) << twice << QStringLiteral("%1 výpočet 1: pole „Rp“ je zadáno vícekrát.").arg(QString::fromUtf8(which));
+        QTest::addRow("a field twice%s", name)
+            << twice
+            << QStringLiteral("%1 výpočet 1: pole „Rp“ je zadáno vícekrát.").arg(QString::fromUtf8(which));
     }
     // Texts Prolis could not have written: refused with the entry and the
     // field, before any output chokes on them.
@@ -201,11 +214,13 @@ void TestProject::refusals_data() {
         << edited("F", row[bwd::SummaryField::F], QStringLiteral("C45\u0001"))
         << "zpětný výpočet 1 (souhrn): pole „F“ není číslo (je zde „C45\\u0001“).";
     const QString t = cone[fwd::Field::Teplota];
-    for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("inf"), QStringLiteral("20,5"),
-                               QStringLiteral("99999"), QStringLiteral("32768"), QStringLiteral("-32769")})
+    for (const QString& bad :
+         {QStringLiteral("abc"), QString(), QStringLiteral("inf"), QStringLiteral("20,5"),
+          QStringLiteral("99999"), QStringLiteral("32768"), QStringLiteral("-32769")})
         QTest::addRow("temperature \"%s\"", qPrintable(bad))
             << edited("Teplota", t, bad)
-            << QStringLiteral("dopředný výpočet 1: pole „Teplota“ není celé číslo stupňů −32768 až 32767 (je zde „%1“).")
+            << QStringLiteral(
+                   "dopředný výpočet 1: pole „Teplota“ není celé číslo stupňů −32768 až 32767 (je zde „%1“).")
                    .arg(bad);
     QTest::newRow("a stress without its unit")
         << edited("SigmaP3", cone[fwd::Field::SigmaP3], QStringLiteral("1960,00"))
@@ -229,23 +244,26 @@ void TestProject::refusals_data() {
     Q_ASSERT(good.count("\"numbers\": {}") == 1); // the calculation of texts only
     QTest::newRow("numbers not an object") << QByteArray(good).replace("\"numbers\": {}", "\"numbers\": []")
                                            << "dopředný výpočet 3: „numbers“ musí být objekt.";
-    QTest::newRow("an unknown number") << QByteArray(good).replace("\"D0\": 30", "\"Dx\": 30")
-                                       << "dopředný výpočet 1: neznámé číslo „Dx“.";
+    QTest::newRow("an unknown number")
+        << QByteArray(good).replace("\"D0\": 30", "\"Dx\": 30") << "dopředný výpočet 1: neznámé číslo „Dx“.";
     QTest::newRow("a number twice") << QByteArray(good).replace("\"D0\": 30", "\"D0\": 30, \"D0\": 31")
                                     << "dopředný výpočet 1: číslo „D0“ je zadáno vícekrát.";
     QTest::newRow("a number that is a text") << QByteArray(good).replace("\"D0\": 30", "\"D0\": \"30\"")
                                              << "dopředný výpočet 1: „D0“ nemá číselnou hodnotu.";
     QTest::newRow("a number beyond a double") << QByteArray(good).replace("\"D0\": 30", "\"D0\": 1e999")
                                               << "dopředný výpočet 1: „D0“ nemá číselnou hodnotu.";
-    QTest::newRow("a material not in the list") << QByteArray(good).replace("\"material\": 1", "\"material\": 2")
-                                                << "zpětný výpočet 1: „material“ není číslo materiálu ze seznamu.";
-    QTest::newRow("a material by name") << QByteArray(good).replace("\"material\": 1", "\"material\": \"C45\"")
-                                        << "zpětný výpočet 1: „material“ není číslo materiálu ze seznamu.";
+    QTest::newRow("a material not in the list")
+        << QByteArray(good).replace("\"material\": 1", "\"material\": 2")
+        << "zpětný výpočet 1: „material“ není číslo materiálu ze seznamu.";
+    QTest::newRow("a material by name")
+        << QByteArray(good).replace("\"material\": 1", "\"material\": \"C45\"")
+        << "zpětný výpočet 1: „material“ není číslo materiálu ze seznamu.";
     QTest::newRow("materials not an array")
         << QByteArray(R"({"format": "prolis-project", "version": 2, "materials": {}, "processes": {}})")
         << "„materials“ musí být pole.";
     QTest::newRow("numbers in version 1")
-        << QByteArray(R"({"format": "prolis-project", "version": 1, "backward": [{"record": {}, "row": {}, "numbers": {}}]})")
+        << QByteArray(
+               R"({"format": "prolis-project", "version": 1, "backward": [{"record": {}, "row": {}, "numbers": {}}]})")
         << "zpětný výpočet 1: neznámý nebo opakovaný klíč „numbers“.";
     QTest::newRow("too large") << QByteArray(MaxProjectFileSize + 1, ' ') << "je větší než 256 MiB.";
 }
@@ -255,7 +273,8 @@ void TestProject::refusals() {
     QFETCH(QString, refusal);
     const Outcome<Project> r = readProject(bytes, QStringLiteral("/tmp/x.prolis"), units());
     QVERIFY(!r);
-    QVERIFY2(r.text().startsWith(QStringLiteral("Soubor výpočtů /tmp/x.prolis nelze otevřít: ")), qPrintable(r.text()));
+    QVERIFY2(r.text().startsWith(QStringLiteral("Soubor výpočtů /tmp/x.prolis nelze otevřít: ")),
+             qPrintable(r.text()));
     QVERIFY2(r.text().contains(refusal), qPrintable(r.text()));
 }
 
@@ -274,7 +293,8 @@ void TestProject::limitsFromBothSides() {
     p.at(QStringLiteral("forward")).append(one);
     const Checked over = fits(p, 0, units());
     QCOMPARE(over.kind(), Refusal::TooLarge);
-    QCOMPARE(over.text(), QStringLiteral("Soubor výpočtů pojme nejvýše 50 000 dopředných a 50 000 zpětných výpočtů."));
+    QCOMPARE(over.text(),
+             QStringLiteral("Soubor výpočtů pojme nejvýše 50 000 dopředných a 50 000 zpětných výpočtů."));
     const Outcome<Project> read = readProject(projectJson(p, units()), QStringLiteral("a.prolis"), units());
     QVERIFY(!read);
     QCOMPARE(read.kind(), Refusal::TooLarge);

@@ -11,14 +11,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QListWidget>
-#include <QRegularExpression>
 #include <QtTest>
-#include <qcustomplot.h>
 #include <cmath>
+#include <qcustomplot.h>
 
 using namespace prolis;
 using namespace prolis::edit;
@@ -307,7 +307,8 @@ void TestMatEditWindow::fitMeasuredCurve() {
     QCOMPARE(w.fitLines().size(), 5);
     QVERIFY(w.flowCurveNames().contains(QStringLiteral("naměřeno")));
     const QString origin = test::child<QLabel>(&w, "PuvodKrivky")->text();
-    QVERIFY2(origin.startsWith(QStringLiteral("30 bodů: schránka, ")) && origin.endsWith(QStringLiteral(", prolis_editor")),
+    QVERIFY2(origin.startsWith(QStringLiteral("30 bodů: schránka, ")) &&
+                 origin.endsWith(QStringLiteral(", prolis_editor")),
              qPrintable(origin));
 }
 
@@ -386,7 +387,7 @@ void TestMatEditWindow::fitRefusedWithItsReason() {
         text += QStringLiteral("%1;%2\n").arg(0.1 * i, 0, 'f', 1).arg(100 / (0.1 * i), 0, 'f', 6);
     QVERIFY(w.PasteCurve(text));
     test::child<QPushButton>(&w, "Prolozit")->click(); // the button, not only its handler
-    QCOMPARE(ui.texts().size(), 1); // some fits were made: no message
+    QCOMPARE(ui.texts().size(), 1);                    // some fits were made: no message
     const QStringList lines = w.fitLines();
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0],
@@ -459,7 +460,8 @@ void TestMatEditWindow::plotsReadable() {
     QVERIFY2(rm.contains(QStringLiteral("600,5")), qPrintable(rm.join(' ')));
     QString text;
     for (int i = 1; i <= 25; ++i)
-        text += QStringLiteral("%1;%2\n").arg(0.05 * i).arg(1000 * std::pow(0.05 * i, 0.167) + (i % 3), 0, 'f', 1);
+        text += QStringLiteral("%1;%2\n").arg(0.05 * i).arg(1000 * std::pow(0.05 * i, 0.167) + (i % 3), 0,
+                                                            'f', 1);
     QVERIFY(w.PasteCurve(text.replace(QLatin1Char('.'), QLatin1Char(','))));
     w.FitCurve();
     sigma->replot();

@@ -5,9 +5,9 @@
 #include "editor/MaterialFiles.h"
 #include "editor/MaterialSession.h"
 
+#include "domain/DataJson.h"
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include "domain/DataJson.h"
 #include <QtTest>
 #include <cmath>
 
@@ -364,11 +364,11 @@ void TestMaterialSession::invalidFieldsBlockSave() {
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused[0], QStringLiteral("Tato pole neobsahují platnou hodnotu: %1.").arg(named));
     // The typed text survives choosing another temperature and back.
-    s.addTemperature(300, false);
+    QVERIFY(s.addTemperature(300, false));
     s.choose(0);
     QCOMPARE(s.fieldText(field), text);
     s.removeChosenTemperature();
-    s.addTemperature(20, false);
+    QVERIFY(s.addTemperature(20, false));
     s.setField(field, before);
     QVERIFY(linesOf(s.savable()).isEmpty());
     s.setField(field, text);
@@ -463,7 +463,8 @@ void TestMaterialSession::names() {
     // As escapes, and written as UTF-8 itself when JSON allows it (a leading
     // U+FEFF must not be dropped as if it marked the encoding).
     QList<QByteArray> forms{escaped};
-    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; }))
+    if (std::none_of(name.begin(), name.end(),
+                     [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; }))
         forms << name.toUtf8();
     for (const QByteArray& form : forms) {
         QByteArray json = materialJson(stored("JMENO", {20}, 800));
@@ -563,7 +564,8 @@ void TestMaterialSession::importedTemperatureBeyondTheRecord_data() {
     QTest::newRow("null") << QByteArray("null") << "klíč \"teplo\" nemá číselnou hodnotu";
     QTest::newRow("-300") << QByteArray("-300") << "Teplota -300 °C je pod absolutní nulou.";
     QTest::newRow("32767 is held") << QByteArray("32767") << "";
-    QTest::newRow("32768 is not") << QByteArray("32768") << "teplota (klíč \"teplo\") musí být −273 až 32767 °C.";
+    QTest::newRow("32768 is not") << QByteArray("32768")
+                                  << "teplota (klíč \"teplo\") musí být −273 až 32767 °C.";
     QTest::newRow("-273 is held") << QByteArray("-273") << "";
 }
 
@@ -594,16 +596,20 @@ void TestMaterialSession::curveInMaterialFiles_data() {
     QTest::addColumn<QByteArray>("curve"); // the "krivka" of the 300 °C object
     QTest::addColumn<QString>("refusal");
     const QByteArray body = R"("body": [[0.05, 604.4], [0.1, 678.8]])";
-    QTest::newRow("whole") << R"({"zdroj": "a.txt", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", )" + body + "}"
+    QTest::newRow("whole") << R"({"zdroj": "a.txt", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", )" +
+                                  body + "}"
                            << "";
     QTest::newRow("no account") << R"({"zdroj": "a.txt", "datum": "2026-12-13T09:30:05Z", )" + body + "}"
                                 << "chybí „body“, „zdroj“, „datum“ nebo „uzivatel“.";
-    QTest::newRow("a point at 0") << QByteArray(R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "body": [[0, 600]]})")
-                                  << "bod 1 není dvojice [φ, σp] čísel větších než 0.";
+    QTest::newRow("a point at 0")
+        << QByteArray(
+               R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "body": [[0, 600]]})")
+        << "bod 1 není dvojice [φ, σp] čísel větších než 0.";
     QTest::newRow("not a date") << R"({"zdroj": "a", "datum": "včera", "uzivatel": "u", )" + body + "}"
                                 << "„datum“ není datum a čas ISO 8601.";
-    QTest::newRow("a key too many") << R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "x": 1, )" + body + "}"
-                                    << "neznámý klíč „x“.";
+    QTest::newRow("a key too many")
+        << R"({"zdroj": "a", "datum": "2026-12-13T09:30:05Z", "uzivatel": "u", "x": 1, )" + body + "}"
+        << "neznámý klíč „x“.";
 }
 
 // A material file carries each temperature's measured curve: exported and
@@ -630,8 +636,10 @@ void TestMaterialSession::curveInMaterialFiles() {
     QCOMPARE(back->curves.value(300), measured);
     QVERIFY(!back->curves.contains(20));
     // Prolis reads such a file as ever (the curve is the editor's).
-    QCOMPARE(dataFromJson(R"({"nazev": "X", "teplo": 20, "pol_a": 800, "krivka": {"body": [[0.1, 1]]}})", path).pol_a,
-             800.0);
+    QCOMPARE(
+        dataFromJson(R"({"nazev": "X", "teplo": 20, "pol_a": 800, "krivka": {"body": [[0.1, 1]]}})", path)
+            .pol_a,
+        800.0);
     QByteArray edited = materialJson(stored("Z křivky", {20, 300}, 800));
     const qsizetype second = edited.indexOf("\"teplo\": 300");
     edited.insert(second, "\"krivka\": " + curve + ", ");

@@ -554,7 +554,8 @@ void TestMaterialStore::commitWhoseAnswerIsLost() {
         QCOMPARE(now ? now->temperatures.size() : 0, replacing ? 1 : 0);
     } else {
         QVERIFY(!id);
-        QVERIFY2(message.startsWith(QStringLiteral("unknown:Spojení s databází se přerušilo při potvrzení zápisu")),
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("unknown:Spojení s databází se přerušilo při potvrzení zápisu")),
                  qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("nelze zjistit")), qPrintable(message));
         QVERIFY(!message.contains(QStringLiteral("Nic nebylo uloženo")));

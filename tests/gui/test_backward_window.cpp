@@ -1,15 +1,14 @@
 #include "domain/BackwardUnit.h"
 #include "domain/Journal.h"
-#include "domain/Journal.h"
 #include "domain/Project.h"
 #include "gui/U_ProtlZpet.h"
 #include "output/ChartWorkbook.h"
-#include "output/TextSave.h"
 #include "output/DocumentFiles.h"
-#include "support/Windows.h"
 #include "output/Protocol.h"
+#include "output/TextSave.h"
 #include "support/Materials.h"
 #include "support/RecordingUi.h"
+#include "support/Windows.h"
 
 #include "support/Controls.h"
 
@@ -126,7 +125,8 @@ void TestBackwardWindow::workedExampleInWindow() {
     QCOMPARE(e.record[F], QStringLiteral("1094,66 kN"));
     QCOMPARE(e.record[Fce], QStringLiteral("Polytropa"));
     QCOMPARE(e.row[S::F], QStringLiteral("1094,66"));
-    QCOMPARE(test::historyLines(&w), QStringList{QStringLiteral("C45 20°  D0 = 40 mm h0 = 30 mm d = 30 mm H = 40 mm")});
+    QCOMPARE(test::historyLines(&w),
+             QStringList{QStringLiteral("C45 20°  D0 = 40 mm h0 = 30 mm d = 30 mm H = 40 mm")});
     QVERIFY(child<QPushButton>(&w, "UlozitP")->isEnabled() && child<QPushButton>(&w, "TiskP")->isEnabled() &&
             child<QPushButton>(&w, "GrafBB")->isEnabled());
 }
@@ -360,7 +360,8 @@ void TestBackwardWindow::textProtocolsThroughTheWindow() {
     ui.saveAnswers = {summary};
     child<QCheckBox>(&w, "TiskS")->click(); // clears the flag
     w.UlozitPClick();
-    QCOMPARE(out::textFileBytes(out::summaryTable(m_ws->backward().summaryRows())), readAll(summary + ".txt"));
+    QCOMPARE(out::textFileBytes(out::summaryTable(m_ws->backward().summaryRows())),
+             readAll(summary + ".txt"));
     child<QCheckBox>(&w, "UlozitS")->click(); // unticked, flag cleared
     ui.clear();
     ui.answers = {Answer::Yes, Answer::No};

@@ -3,9 +3,9 @@
 #include "domain/ForwardUnit.h"
 #include "domain/Project.h"
 #include "gui/U_ProtlDopr.h"
-#include "support/Windows.h"
 #include "support/Materials.h"
 #include "support/RecordingUi.h"
+#include "support/Windows.h"
 
 #include "support/Controls.h"
 

@@ -111,8 +111,8 @@ private:
                     break;
                 }
                 if (slow) ::usleep(static_cast<useconds_t>(m_trickleMs) * 1000);
-                if (i == 0 && m_loseCommit && std::string_view(buf, static_cast<size_t>(n)).find("COMMIT") !=
-                                                  std::string_view::npos) {
+                if (i == 0 && m_loseCommit &&
+                    std::string_view(buf, static_cast<size_t>(n)).find("COMMIT") != std::string_view::npos) {
                     if (m_commitDelivered) (void)!::send(server, buf, static_cast<size_t>(n), MSG_NOSIGNAL);
                     m_loseCommit = false;
                     m_lostCommit = true;
@@ -129,7 +129,8 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false}, m_frozen{false}, m_down{false};
-    std::atomic<bool> m_loseCommit{false}, m_lostCommit{false}, m_commitDelivered{false}, m_goneAfterCommit{false};
+    std::atomic<bool> m_loseCommit{false}, m_lostCommit{false}, m_commitDelivered{false},
+        m_goneAfterCommit{false};
     std::atomic<int> m_trickleMs{0};
     std::thread m_thread;
 };

@@ -33,8 +33,12 @@ struct RecordingOutputs final : Outputs {
     QStringList calls;
     OutputResult result = OutputResult::Done;
 
-    OutputResult WriteTextProtocol(const proc::Calculation& c) override { return log("txt", temperatureOf(c)); }
-    OutputResult WriteWordDocument(const proc::Calculation& c) override { return log("doc", temperatureOf(c)); }
+    OutputResult WriteTextProtocol(const proc::Calculation& c) override {
+        return log("txt", temperatureOf(c));
+    }
+    OutputResult WriteWordDocument(const proc::Calculation& c) override {
+        return log("doc", temperatureOf(c));
+    }
     OutputResult PrintReport(const proc::Calculation& c) override { return log("print", temperatureOf(c)); }
     OutputResult WriteSummaryText(const QString&, const QList<proc::Calculation>& all) override {
         return summary("txt", all);

@@ -20,8 +20,9 @@ using prolis::test::RecordingUi;
 namespace {
 // The question names what it would restore.
 QString question(qsizetype forward, qsizetype backward) {
-    return QStringLiteral("Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu (dopředné: %1, "
-                          "zpětné: %2)?")
+    return QStringLiteral(
+               "Program nebyl minule řádně ukončen. Obnovit výpočty z minulého běhu (dopředné: %1, "
+               "zpětné: %2)?")
         .arg(forward)
         .arg(backward);
 }
@@ -78,7 +79,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -202,12 +202,14 @@ void TestProjectCommands::unreadableJournalSetAside() {
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
     const QString text = ui.messages[0].text;
-    QVERIFY2(text.startsWith(QStringLiteral("Soubor výpočtů %1 nelze otevřít: ").arg(orphan)), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("Soubor výpočtů %1 nelze otevřít: ").arg(orphan)),
+             qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     const QStringList aside = filesIn(m_dir->path()).filter(QStringLiteral("aside"));
     QCOMPARE(aside.size(), 1);
-    QVERIFY2(text.endsWith(QStringLiteral("\rSoubor byl odložen jako %1.").arg(m_dir->filePath(aside.first()))),
-             qPrintable(text));
+    QVERIFY2(
+        text.endsWith(QStringLiteral("\rSoubor byl odložen jako %1.").arg(m_dir->filePath(aside.first()))),
+        qPrintable(text));
     QCOMPARE(test::readFile(m_dir->filePath(aside.first())), bytes);
     QCOMPARE(units(), none());
 }
@@ -217,8 +219,8 @@ void TestProjectCommands::runsBeyondOneHistory() {
     // holds: the first is offered, the second stays whole in its file, set
     // aside to be opened on its own, and the user is told.
     Project big = none();
-    big.at(QStringLiteral("forward")).fill(fwd::ForwardUnit::erased(forwardAt(QStringLiteral("20"))),
-                                           MaxEntries / 2 + 1);
+    big.at(QStringLiteral("forward"))
+        .fill(fwd::ForwardUnit::erased(forwardAt(QStringLiteral("20"))), MaxEntries / 2 + 1);
     writeFile(m_dir->filePath(QStringLiteral("journal-990001.prolis")), json(big));
     writeFile(m_dir->filePath(QStringLiteral("journal-990002.prolis")), json(big));
     RecordingUi ui;
@@ -228,7 +230,8 @@ void TestProjectCommands::runsBeyondOneHistory() {
     restorePreviousRun(mine, *m_ws);
     QCOMPARE(ui.messages.size(), 2);
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
-    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("se k ostatním obnoveným nevejdou")), qPrintable(ui.messages[0].text));
+    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("se k ostatním obnoveným nevejdou")),
+             qPrintable(ui.messages[0].text));
     QCOMPARE(ui.messages[1].text, question(MaxEntries / 2 + 1, 0));
     QCOMPARE(m_ws->forward().history.size(), MaxEntries / 2 + 1);
     QCOMPARE(readBack(mine.path()).of(u"forward").size(), MaxEntries / 2 + 1);
@@ -277,8 +280,9 @@ void TestProjectCommands::saveAndOpen() {
     ui.saveAnswers = {m_dir->filePath(QStringLiteral("díl 7"))};
     saveCalculations(*m_ws);
     const QString file = m_dir->filePath(QStringLiteral("díl 7.prolis"));
-    QCOMPARE(ui.texts(), QStringList{QStringLiteral("Výpočty (dopředné: 2, zpětné: 1) byly uloženy do souboru\r%1.")
-                                         .arg(file)});
+    QCOMPARE(ui.texts(),
+             QStringList{
+                 QStringLiteral("Výpočty (dopředné: 2, zpětné: 1) byly uloženy do souboru\r%1.").arg(file)});
     QCOMPARE(ui.messages[0].kind, MsgKind::Information);
     QVERIFY(ui.log[0].endsWith(QStringLiteral("|vypocty.prolis|Výpočty Prolisu (*.prolis)")));
     QCOMPARE(test::readFile(file), json(sample()));
@@ -290,9 +294,10 @@ void TestProjectCommands::saveAndOpen() {
     ui.openAnswers = {file};
     openCalculations(next);
     QCOMPARE(ui.texts(),
-             QStringList{QStringLiteral("Výpočty (dopředné: 2, zpětné: 1) byly načteny ze souboru\r%1.").arg(file)});
+             QStringList{
+                 QStringLiteral("Výpočty (dopředné: 2, zpětné: 1) byly načteny ze souboru\r%1.").arg(file)});
     QCOMPARE(json(project::projectOf(next.units())), json(sample()));
-    QCOMPARE(test::readFile(mine.path()), json(sample()));
+    QCOMPARE(test::readFile(mine.path()), projectJson(sample(), allUnits(), Layout::Compact));
     // The dialog starts where the file was.
     QVERIFY(ui.log[0].startsWith(QStringLiteral("open file:") + m_dir->path() + QLatin1Char('|')));
 }
@@ -304,7 +309,8 @@ void TestProjectCommands::stateFolderNeverATarget() {
     RecordingUi ui;
     journal::Journal mine(journal::stateFolder());
     journal::Keeper keeper(*m_ws, mine);
-    const QString aside = journal::stateFolder() + QStringLiteral("/journal-aside-20261201-101010.prolis.old");
+    const QString aside =
+        journal::stateFolder() + QStringLiteral("/journal-aside-20261201-101010.prolis.old");
     writeFile(aside, json(sample()));
     ui.openAnswers = {aside};
     openCalculations(*m_ws);
@@ -314,12 +320,14 @@ void TestProjectCommands::stateFolderNeverATarget() {
         const QByteArray before = test::readFile(target);
         ui.saveAnswers = {target};
         saveCalculations(*m_ws);
-        QVERIFY2(!ui.log[0].startsWith(QStringLiteral("save:") + journal::stateFolder()), qPrintable(ui.log[0]));
+        QVERIFY2(!ui.log[0].startsWith(QStringLiteral("save:") + journal::stateFolder()),
+                 qPrintable(ui.log[0]));
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
-        QCOMPARE(ui.messages[0].text, QStringLiteral("Výpočty nelze uložit do souboru\r%1:\rten patří průběžnému "
-                                                     "ukládání výpočtů Prolisu. Zvolte jiný soubor.")
-                                          .arg(target));
+        QCOMPARE(ui.messages[0].text,
+                 QStringLiteral("Výpočty nelze uložit do souboru\r%1:\rten patří průběžnému "
+                                "ukládání výpočtů Prolisu. Zvolte jiný soubor.")
+                     .arg(target));
         QCOMPARE(test::readFile(target), before);
     }
     qunsetenv("XDG_STATE_HOME");
@@ -338,7 +346,8 @@ void TestProjectCommands::unclaimableJournalTold() {
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].kind, MsgKind::Warning);
     QVERIFY2(ui.messages[0].text.contains(orphan), qPrintable(ui.messages[0].text));
-    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("nelze zapisovat")), qPrintable(ui.messages[0].text));
+    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("nelze zapisovat")),
+             qPrintable(ui.messages[0].text));
     QCOMPARE(test::readFile(orphan), json(sample()));
     QCOMPARE(units(), none());
 }

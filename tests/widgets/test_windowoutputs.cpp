@@ -84,7 +84,8 @@ void TestWindowOutputs::saveFlow() {
     QCOMPARE(saveTextFile(ui, dialog, bytes), OutputResult::Done);
     QCOMPARE(readFile(target + ".txt"), bytes);
     QCOMPARE(saveTextFile(ui, dialog, "second\r\n"), OutputResult::Done);
-    QCOMPARE(ui.log.last(), QStringLiteral("save:%1|vysledek|Text files (*.txt)").arg(out::saveDialogFolder()));
+    QCOMPARE(ui.log.last(),
+             QStringLiteral("save:%1|vysledek|Text files (*.txt)").arg(out::saveDialogFolder()));
     QCOMPARE(readFile(target + ".txt"), QByteArray("second\r\n"));
     QVERIFY(ui.messages.isEmpty());
 }
@@ -107,7 +108,9 @@ void TestWindowOutputs::dialogStartsInAFolderThatIs() {
     saveTextFile(ui, dialog, "x");
     QDir::setCurrent(previous);
     const QString start = dataFolder ? dir.filePath(QStringLiteral("Data")) : dir.path();
-    QCOMPARE(ui.log, QStringList{QStringLiteral("save:%1||Text files (*.txt)").arg(QFileInfo(start).canonicalFilePath())});
+    QCOMPARE(
+        ui.log,
+        QStringList{QStringLiteral("save:%1||Text files (*.txt)").arg(QFileInfo(start).canonicalFilePath())});
 }
 
 void TestWindowOutputs::unwritableTarget() {
@@ -139,8 +142,9 @@ void TestWindowOutputs::unwritableTarget() {
         QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("Protokol nebyl uložen.\r") + written + ": "),
                  qPrintable(ui.messages[0].text));
         // The system's reason in Czech.
-        QVERIFY2(ui.messages[0].text.endsWith(chosen == target ? QStringLiteral(": chybí oprávnění")
-                                                               : QStringLiteral(": soubor nebo složka neexistuje")),
+        QVERIFY2(ui.messages[0].text.endsWith(chosen == target
+                                                  ? QStringLiteral(": chybí oprávnění")
+                                                  : QStringLiteral(": soubor nebo složka neexistuje")),
                  qPrintable(ui.messages[0].text));
         QVERIFY(ui.messages[0].text.size() >
                 (QStringLiteral("Protokol nebyl uložen.\r") + written + ": ").size());
