@@ -108,6 +108,11 @@ def main():
             out.append(f"INSERT INTO spojeni (id_materialy, id_teplota, id_rovnice, id_ppn, id_ppol) VALUES "
                        f"({mid}, {tid}, {combo}, {combo}, {combo});")
         out.append("")
+    # Presses of a sample shop, for trying the press check.
+    out.append("INSERT INTO lisy (id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie) VALUES")
+    out.append("  (1, 'Hydraulický lis 2500 kN', 0, 2500, 400, 0, 0, 0),")
+    out.append("  (2, 'Klikový lis 1600 kN', 1, 1600, 200, 6, 800, 20000),")
+    out.append("  (3, 'Klikový lis 4000 kN', 1, 4000, 250, 8, 1000, 60000);")
     print("\n".join(out))
 
 

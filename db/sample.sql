@@ -115,3 +115,7 @@ INSERT INTO ppn (id, ppn_0, ppn_1, ppn_2, ppn_3, ppn_4, ppn_5, ppn_6, ppn_7, ppn
 INSERT INTO ppol (id, ppol_a, ppol_b, ppol_c) VALUES (24, 0.85805, 1.12814, 0);
 INSERT INTO spojeni (id_materialy, id_teplota, id_rovnice, id_ppn, id_ppol) VALUES (6, 4, 24, 24, 24);
 
+INSERT INTO lisy (id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie) VALUES
+  (1, 'Hydraulický lis 2500 kN', 0, 2500, 400, 0, 0, 0),
+  (2, 'Klikový lis 1600 kN', 1, 1600, 200, 6, 800, 20000),
+  (3, 'Klikový lis 4000 kN', 1, 4000, 250, 8, 1000, 60000);

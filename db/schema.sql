@@ -114,3 +114,22 @@ CREATE TABLE krivky (
   UNIQUE KEY krivky_material_teplo (id_materialy, teplo),
   CONSTRAINT fk_krivky_materialy FOREIGN KEY (id_materialy) REFERENCES materialy (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The shop's presses, maintained by MatEdit: type 0 hydraulic, 1 mechanical
+-- crank press; the nominal force [kN], the stroke [mm], for a crank press the
+-- height above the bottom dead centre at which the nominal force is rated
+-- [mm] and the connecting rod [mm] (0: not given), and the energy of a
+-- stroke in continuous running [J] (0: not given). A database without this
+-- table works as before (Prolis then knows no press); it is added with this
+-- statement alone.
+CREATE TABLE lisy (
+  id INT NOT NULL PRIMARY KEY,
+  nazev VARCHAR(255) NOT NULL,
+  typ INT NOT NULL,
+  sila DOUBLE NOT NULL,
+  zdvih DOUBLE NOT NULL,
+  jmenovita_draha DOUBLE NOT NULL DEFAULT 0,
+  ojnice DOUBLE NOT NULL DEFAULT 0,
+  energie DOUBLE NOT NULL DEFAULT 0,
+  UNIQUE KEY lisy_nazev (nazev)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

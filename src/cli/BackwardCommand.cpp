@@ -2,6 +2,7 @@
 // geometry run through a unit as the window runs them (history, summary
 // rows, sorting), with the outputs of the latest and of the summary.
 #include "Commands.h"
+#include "PressOptions.h"
 #include "ResultJson.h"
 #include "core/ExitCode.h"
 #include "domain/BackwardUnit.h"
@@ -14,17 +15,22 @@ namespace prolis::cli {
 
 namespace {
 QByteArray backwardJson(const std::vector<BackwardOutcome>& calculations, const bwd::BackwardUnit& unit,
-                        bool single) {
+                        bool single, const PressRequest& press, const std::vector<PressAnswer>& answers) {
+    const auto more = [&](size_t i) {
+        return [&, i](JsonWriter& m) {
+            if (i < answers.size()) writePressMembers(m, press, answers[i]);
+        };
+    };
     return indentedJson([&](JsonWriter& w) {
         if (single) {
-            if (!calculations.empty()) writeBackward(w, calculations.front());
+            if (!calculations.empty()) writeBackward(w, calculations.front(), more(0));
             return;
         }
         w.beginObject();
         w.key(QLatin1StringView("calculations"));
         w.beginArray(false);
-        for (const BackwardOutcome& c : calculations)
-            writeBackward(w, c);
+        for (size_t i = 0; i < calculations.size(); ++i)
+            writeBackward(w, calculations[i], more(i));
         w.endArray();
         w.key(QLatin1StringView("history"));
         w.beginArray(false);
@@ -49,6 +55,8 @@ CommandEnd backwardCommand(Run& r) {
     if (!eq) return eq.refusal();
     const Outcome<QList<MaterialSource>> sources = materialSources(o, r.db, false);
     if (!sources) return sources.refusal();
+    const Outcome<PressRequest> press = pressRequest(o, r.db);
+    if (!press) return press.refusal();
     const bwd::Inputs in{o.value("--D0"), o.value("--h0"), o.value("--d"),
                          o.value("--H"),  o.value("--f1"), o.value("--f2")};
     const bool yes = o.flags.contains(QStringLiteral("--yes"));
@@ -79,11 +87,28 @@ CommandEnd backwardCommand(Run& r) {
             continue;
         }
         calculations.push_back(std::move(c).value());
+        calculations.back().entry.material = std::make_shared<const Data>(*material);
         latest = unit.addCalculation(calculations.back().entry);
     }
+    // The curves and checks before anything is written: a calculation
+    // without a curve writes nothing.
+    std::vector<PressAnswer> answers;
+    std::optional<proc::Calculation> latestCalculation;
+    if (const auto i = latest ? unit.history.indexOf(*latest) : std::nullopt) latestCalculation = unit.at(*i);
+    if (press->any()) {
+        for (const BackwardOutcome& c : calculations) {
+            Outcome<PressAnswer> a = pressAnswer(*press, bwd::BackwardUnit::erased(c.entry));
+            if (!a) return a.refusal();
+            answers.push_back(std::move(a).value());
+        }
+    }
     Checked written;
-    if (const auto i = latest ? unit.history.indexOf(*latest) : std::nullopt)
-        written = writeCalculationOutputs(o, r.files, unit.at(*i));
+    if (latestCalculation) written = writeCalculationOutputs(o, r.files, *latestCalculation);
+    if (written && latestCalculation && press->any()) {
+        // The files of the latest calculation, as --text writes its protocol.
+        const Outcome<PressAnswer> a = pressAnswer(*press, *latestCalculation);
+        written = a ? writePressFiles(*press, *a, *latestCalculation, r.files) : Checked(a.refusal());
+    }
     if (written) written = writeSummaryOutputs(o, r.files, unit.key(), unit.all());
     if (written && o.has(QStringLiteral("--chart"))) {
         // The chart needs a row; without one it says so, as the window does.
@@ -95,7 +120,7 @@ CommandEnd backwardCommand(Run& r) {
                                     out::outputsOf(unit.key())->summary->chart(unit.all()));
         }
     }
-    if (written) written = r.files.writeResult(backwardJson(calculations, unit, single), o);
+    if (written) written = r.files.writeResult(backwardJson(calculations, unit, single, *press, answers), o);
     if (!written) return written.refusal();
     return code;
 }

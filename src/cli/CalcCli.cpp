@@ -8,7 +8,8 @@
 namespace prolis::cli {
 
 bool wantsPdf(const QStringList& args) {
-    return args.contains(QStringLiteral("--pdf")) || args.contains(QStringLiteral("--summary-pdf"));
+    return args.contains(QStringLiteral("--pdf")) || args.contains(QStringLiteral("--summary-pdf")) ||
+           args.contains(QStringLiteral("--press-pdf"));
 }
 
 namespace {
@@ -18,7 +19,7 @@ CommandFunction commandFunction(const QString& name) {
     static const QList<std::pair<const char*, CommandFunction>> table{
         {"materials", materialsCommand}, {"material", materialCommand}, {"flow", flowCommand},
         {"forward", forwardCommand},     {"backward", backwardCommand}, {"fit", fitCommand},
-        {"project", projectCommand},     {"batch", batchCommand}};
+        {"project", projectCommand},     {"batch", batchCommand},       {"presses", pressesCommand}};
     for (const auto& [n, f] : table)
         if (name == QLatin1String(n)) return f;
     return nullptr;

@@ -32,5 +32,6 @@ CommandEnd backwardCommand(Run& r);
 CommandEnd fitCommand(Run& r);
 CommandEnd projectCommand(Run& r);
 CommandEnd batchCommand(Run& r);
+CommandEnd pressesCommand(Run& r);
 
 } // namespace prolis::cli

@@ -1,5 +1,6 @@
 // prolis-calc forward: one forward calculation, its record and outputs.
 #include "Commands.h"
+#include "PressOptions.h"
 #include "ResultJson.h"
 #include "core/ExitCode.h"
 #include "domain/ForwardUnit.h"
@@ -14,6 +15,8 @@ CommandEnd forwardCommand(Run& r) {
     if (!die) return die.refusal();
     const Outcome<QList<MaterialSource>> sources = materialSources(o, r.db, false);
     if (!sources) return sources.refusal();
+    const Outcome<PressRequest> press = pressRequest(o, r.db);
+    if (!press) return press.refusal();
     const Outcome<Data> material = sources->constFirst()();
     if (!material) return material.refusal();
     const fwd::Inputs in{o.value("--D0"), o.value("--h0"), o.value("--D1"), o.value("--D2"),
@@ -22,10 +25,26 @@ CommandEnd forwardCommand(Run& r) {
     const Outcome<ForwardOutcome> c = forwardCalculation(*material, *eq, static_cast<fwd::DieType>(*die), in,
                                                          o.flags.contains(QStringLiteral("--yes")));
     if (!c) return c.refusal();
-    if (const Checked written = writeCalculationOutputs(o, r.files, fwd::ForwardUnit::erased(c->calculation));
-        !written)
-        return written.refusal();
-    const Checked written = r.files.writeResult(indentedJson([&](JsonWriter& w) { writeForward(w, *c); }), o);
+    proc::Calculation erased = fwd::ForwardUnit::erased(c->calculation);
+    erased.material = std::make_shared<const Data>(*material);
+    // The curve and the check before anything is written: a calculation
+    // without a curve writes nothing.
+    std::optional<PressAnswer> answer;
+    if (press->any()) {
+        Outcome<PressAnswer> a = pressAnswer(*press, erased);
+        if (!a) return a.refusal();
+        answer = std::move(a).value();
+    }
+    if (const Checked written = writeCalculationOutputs(o, r.files, erased); !written) return written.refusal();
+    if (answer)
+        if (const Checked written = writePressFiles(*press, *answer, erased, r.files); !written)
+            return written.refusal();
+    const Checked written = r.files.writeResult(indentedJson([&](JsonWriter& w) {
+                                                    writeForward(w, *c, [&](JsonWriter& m) {
+                                                        if (answer) writePressMembers(m, *press, *answer);
+                                                    });
+                                                }),
+                                                o);
     if (!written) return written.refusal();
     return ExitOk;
 }

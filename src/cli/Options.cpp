@@ -17,6 +17,7 @@ const char* const MainHelp =
     "  batch       proud výpočtů forward a backward v jednom procesu (JSON Lines)\n"
     "  project     výpočty souboru výpočtů (.prolis) a výstupy kteréhokoli z nich\n"
     "  fit         konstanty rovnic z naměřené křivky přetvárného odporu (JSON souboru materiálu)\n"
+    "  presses     lisy databáze (JSON, sloupce tabulky lisy)\n"
     "\n"
     "Společné volby:\n"
     "  --ini SOUBOR    nastavení připojení (jinak prolis.ini vedle programu, není-li tam,\n"
@@ -63,13 +64,14 @@ const QList<Command>& commands() {
          "s --yes se na všechny dotazy odpoví Ano.\n"
          "--text SOUBOR   textový protokol výpočtu (Windows-1250, jako z okna; - je standardní výstup)\n"
          "--pdf SOUBOR    tištěná zpráva výpočtu jako PDF (A4)\n"
-         "--docx SOUBOR   dokument výpočtu pro textový procesor (.docx), nikde neotevřený\n",
+         "--docx SOUBOR   dokument výpočtu pro textový procesor (.docx), nikde neotevřený\n"
+         "[--load-stroke] [--press NÁZEV | --press-file SOUBOR] [--load-stroke-csv SOUBOR] [--press-pdf SOUBOR]\n",
          {"--ini",      "-o",    "--material", "--temperature", "--material-file",
           "--equation", "--die", "--D0",       "--h0",          "--D1",
           "--D2",       "--D3",  "--L1",       "--L3",          "--alpha2",
           "--f1",       "--f2",  "--f3",       "--text",        "--pdf",
-          "--docx"},
-         {"--yes"},
+          "--docx",     "--press", "--press-file", "--load-stroke-csv", "--press-pdf"},
+         {"--yes", "--load-stroke"},
          {}},
         {"backward",
          "Použití: prolis-calc backward (--material-file SOUBOR... | --material NÁZEV|ID --temperature "
@@ -91,11 +93,13 @@ const QList<Command>& commands() {
          "--summary-pdf SOUBOR   tištěný souhrn všech souhrnných řádků jako PDF\n"
          "--docx SOUBOR          dokument posledního úspěšného výpočtu (.docx)\n"
          "--summary-docx SOUBOR  souhrnný dokument všech souhrnných řádků (.docx, na šířku)\n"
-         "--chart SOUBOR         sešit (.xlsx) s grafem síly v závislosti na teplotě ze souhrnných řádků\n",
+         "--chart SOUBOR         sešit (.xlsx) s grafem síly v závislosti na teplotě ze souhrnných řádků\n"
+         "[--load-stroke] [--press NÁZEV | --press-file SOUBOR] [--load-stroke-csv SOUBOR] [--press-pdf SOUBOR]:\n"
+         "průběh síly a kontrola lisu každého výpočtu; soubory posledního úspěšného.\n",
          {"--ini", "-o", "--material", "--temperature", "--material-file", "--equation", "--D0", "--h0",
           "--d", "--H", "--f1", "--f2", "--text", "--summary-text", "--pdf", "--summary-pdf", "--docx",
-          "--summary-docx", "--chart"},
-         {"--yes"},
+          "--summary-docx", "--chart", "--press", "--press-file", "--load-stroke-csv", "--press-pdf"},
+         {"--yes", "--load-stroke"},
          {"--material-file", "--temperature"}},
         {"fit",
          "Použití: prolis-calc fit --points SOUBOR --name NÁZEV [--temperature T] [--phi-max X]\n"
@@ -119,12 +123,22 @@ const QList<Command>& commands() {
          "Vypíše výpočty souboru výpočtů (.prolis) každé jednotky, číslované od 1 v pořadí historie,\n"
          "a zapíše výstupy výpočtu --forward N nebo --backward N (--text, --pdf, --docx) a souhrnu\n"
          "zpětných výpočtů (--summary-text, --summary-pdf, --summary-docx, --chart) se stejnými bajty\n"
-         "jako příkazy, které počítají.\n",
+         "jako příkazy, které počítají.\n"
+         "S --forward N nebo --backward N také [--load-stroke] [--press NÁZEV | --press-file SOUBOR]\n"
+         "[--load-stroke-csv SOUBOR] [--press-pdf SOUBOR] [--ini SOUBOR]: průběh síly a kontrola lisu.\n",
          {"-o", "--forward", "--backward", "--text", "--pdf", "--docx", "--summary-text", "--summary-pdf",
-          "--summary-docx", "--chart"},
-         {},
+          "--summary-docx", "--chart", "--ini", "--press", "--press-file", "--load-stroke-csv", "--press-pdf"},
+         {"--load-stroke"},
          {},
          true},
+        {"presses",
+         "Použití: prolis-calc presses [--ini SOUBOR] [-o SOUBOR]\n"
+         "Vypíše lisy databáze jako pole objektů se sloupci tabulky lisy (id, nazev, typ 0 hydraulický /\n"
+         "1 mechanický klikový, sila kN, zdvih mm, jmenovita_draha mm, ojnice mm, energie J), podle názvu.\n"
+         "Takový objekt čte --press-file příkazů forward, backward a project.\n",
+         {"--ini", "-o"},
+         {},
+         {}},
         {"batch",
          "Použití: prolis-calc batch [--input SOUBOR] [-o SOUBOR] [--project SOUBOR] [--ini SOUBOR]\n"
          "S --project zapíše úspěšné výpočty do souboru výpočtů (.prolis), každou jednotku seřazenou\n"

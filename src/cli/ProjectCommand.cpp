@@ -2,6 +2,7 @@
 // outputs of one of them (and of a process's summary) written. Every
 // process of the workspace alike: --<process> N chooses a calculation.
 #include "Commands.h"
+#include "PressOptions.h"
 #include "ResultJson.h"
 #include "core/ExitCode.h"
 #include "core/NumberText.h"
@@ -62,8 +63,20 @@ CommandEnd projectCommand(Run& r) {
     if (single && !one)
         return misused(QStringLiteral("--text, --pdf a --docx potřebují %1")
                            .arg(eachOption(units, QStringLiteral("--%1 N"), QStringLiteral(" nebo "))));
+    const Outcome<PressRequest> press = pressRequest(o, r.db);
+    if (!press) return press.refusal();
+    if (press->any() && !one)
+        return misused(QStringLiteral("průběh síly a lis potřebují %1")
+                           .arg(eachOption(units, QStringLiteral("--%1 N"), QStringLiteral(" nebo "))));
+    std::optional<PressAnswer> answer;
+    if (press->any()) {
+        Outcome<PressAnswer> a = pressAnswer(*press, *one);
+        if (!a) return a.refusal();
+        answer = std::move(a).value();
+    }
     Checked written;
     if (one) written = writeCalculationOutputs(o, r.files, *one);
+    if (written && answer) written = writePressFiles(*press, *answer, *one, r.files);
     // The summary of the process that has one.
     for (const proc::Unit* unit : units) {
         const out::ProcessOutputs* outputs = out::outputsOf(unit->key());
@@ -75,7 +88,12 @@ CommandEnd projectCommand(Run& r) {
             written = r.files.write(o.value(QStringLiteral("--chart")), outputs->summary->chart(all));
         }
     }
-    if (written) written = r.files.writeResult(projectListing(p, units), o);
+    if (written)
+        written = r.files.writeResult(projectListing(p, units,
+                                                     [&](JsonWriter& w) {
+                                                         if (answer) writePressMembers(w, *press, *answer);
+                                                     }),
+                                      o);
     if (!written) return written.refusal();
     return ExitOk;
 }

@@ -26,7 +26,7 @@ void writeQuestions(JsonWriter& w, const QStringList& questions) {
 
 } // namespace
 
-void writeForward(JsonWriter& w, const ForwardOutcome& o) {
+void writeForward(JsonWriter& w, const ForwardOutcome& o, const MoreMembers& more) {
     w.beginObject();
     w.key(QLatin1StringView("validity"));
     w.beginObject();
@@ -39,10 +39,11 @@ void writeForward(JsonWriter& w, const ForwardOutcome& o) {
     writeQuestions(w, o.questions);
     w.key(QLatin1StringView("record"));
     writeTexts(w, fwd::fieldNames(), o.calculation.record.f);
+    if (more) more(w);
     w.endObject();
 }
 
-void writeBackward(JsonWriter& w, const BackwardOutcome& o) {
+void writeBackward(JsonWriter& w, const BackwardOutcome& o, const MoreMembers& more) {
     w.beginObject();
     w.key(QLatin1StringView("f2str"));
     w.string(o.f2str);
@@ -65,6 +66,7 @@ void writeBackward(JsonWriter& w, const BackwardOutcome& o) {
     writeTexts(w, bwd::fieldNames(), o.entry.record.f);
     w.key(QLatin1StringView("summaryRow"));
     writeTexts(w, bwd::summaryFieldNames(), o.entry.row.f);
+    if (more) more(w);
     w.endObject();
 }
 
@@ -159,7 +161,8 @@ QByteArray fitJson(const Data& d, const fit::Fits& fits) {
     });
 }
 
-QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& units) {
+QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& units,
+                          const MoreMembers& more) {
     return indentedJson([&](JsonWriter& w) {
         w.beginObject();
         for (const proc::Unit* unit : units) {
@@ -186,6 +189,7 @@ QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& u
             }
             w.endArray();
         }
+        if (more) more(w);
         w.endObject();
     });
 }

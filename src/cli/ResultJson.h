@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 
 namespace prolis::cli {
 
@@ -24,10 +25,13 @@ template <class F> QByteArray indentedJson(F&& write) {
     return out;
 }
 
+// Members a command adds at the end of an object it prints (none: empty).
+using MoreMembers = std::function<void(JsonWriter&)>;
+
 // The object prolis-calc forward prints (and a batch line's result).
-void writeForward(JsonWriter& w, const ForwardOutcome& o);
+void writeForward(JsonWriter& w, const ForwardOutcome& o, const MoreMembers& more = {});
 // The object of one backward calculation.
-void writeBackward(JsonWriter& w, const BackwardOutcome& o);
+void writeBackward(JsonWriter& w, const BackwardOutcome& o, const MoreMembers& more = {});
 
 // The materials and their temperatures.
 QByteArray materialsJson(const QList<MaterialRow>& rows);
@@ -45,6 +49,7 @@ QByteArray fitJson(const Data& material, const fit::Fits& fits);
 
 // The calculations of a project file, each process's numbered from 1 in
 // history order, each with the texts of its parts.
-QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& units);
+QByteArray projectListing(const project::Project& p, const QList<proc::Unit*>& units,
+                          const MoreMembers& more = {});
 
 } // namespace prolis::cli

@@ -32,6 +32,7 @@ enum class Anchor {
     Left,     // at `x`
     After,    // right after the previous element, `x` further
     RightEnd, // the text ends at `x`, but starts no earlier than just after the previous text
+    Right,    // the text ends at `x` (a column of numbers)
 };
 
 struct TextElement {
@@ -60,10 +61,27 @@ struct Rule {
     double left, top, width;
 };
 
+// A line of a plot: its points in the plot's units, its legend entry.
+struct PlotSeries {
+    QString legend;
+    QList<std::pair<double, double>> points;
+    bool dashed = false;
+    bool marked = false; // a dot at each point
+};
+
+// A plot in a box (mm): axes with their captions, ticks labelled with the
+// decimal comma, the series and their legend at the top right.
+struct Plot {
+    double left = 0, top = 0, width = 0, height = 0;
+    QString xCaption, yCaption;
+    QList<PlotSeries> series;
+};
+
 struct Page {
     QList<TextElement> texts;
     std::optional<Picture> picture;
     QList<Rule> rules;
+    QList<Plot> plots;
 };
 
 inline constexpr double PageWidth = 210.0;

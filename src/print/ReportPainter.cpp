@@ -1,5 +1,6 @@
 #include "ReportPainter.h"
 
+#include "PlotPainter.h"
 #include "Sketches.h"
 
 #include <QBuffer>
@@ -63,6 +64,8 @@ void paintPage(QPainter& painter, QPaintDevice* device, const out::Page& page) {
         double left = e.x * dpmmX;
         if (e.anchor == out::Anchor::After)
             left = lastRight + e.x * dpmmX;
+        else if (e.anchor == out::Anchor::Right)
+            left -= width;
         else if (e.anchor == out::Anchor::RightEnd)
             left = std::max(left - width, lastRight + clearance);
         else if (afterEquals)
@@ -83,6 +86,8 @@ void paintPage(QPainter& painter, QPaintDevice* device, const out::Page& page) {
         }
     }
     if (page.picture) drawSketch(painter, *page.picture, dpmmX);
+    for (const out::Plot& plot : page.plots)
+        drawPlot(painter, plot, dpmmX, dpmmY);
     painter.restore();
 }
 

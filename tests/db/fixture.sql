@@ -57,3 +57,9 @@ INSERT INTO spojeni (id_materialy, id_teplota, id_rovnice, id_ppn, id_ppol) VALU
   (5, 4, 4, 1, 1),
   (5, 5, 1, 1, 1),
   (6, 1, 1, 2, 1);
+
+-- Presses: a hydraulic one, two crank presses (with and without a rod).
+INSERT INTO lisy (id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie) VALUES
+  (1, 'Hydraulický 2500', 0, 2500, 400, 0, 0, 0),
+  (2, 'Klikový 1600', 1, 1600, 200, 6, 800, 20000),
+  (3, 'Klikový bez ojnice', 1, 1000, 100, 5, 0, 0);
