@@ -46,6 +46,7 @@ TMainForm::TMainForm(Workspace& workspace, QWidget* parent)
     bind(m_ui->Editace, &TMainForm::EditaceClick);
     bind(m_ui->Dopredne, &TMainForm::DopredneClick);
     bind(m_ui->Zpetne, &TMainForm::ZpetneClick);
+    bind(m_ui->PrubehSily, &TMainForm::PrubehSilyClick);
     bind(m_ui->UlozitVypocty, &TMainForm::UlozitVypoctyClick);
     bind(m_ui->OtevritVypocty, &TMainForm::OtevritVypoctyClick);
     bind(m_ui->About, &TMainForm::AboutClick);
@@ -81,6 +82,10 @@ void TMainForm::DopredneClick() {
 
 void TMainForm::ZpetneClick() {
     openBackwardWindow(this, m_workspace);
+}
+
+void TMainForm::PrubehSilyClick() {
+    openPressCheckWindow(this, m_workspace);
 }
 
 void TMainForm::UlozitVypoctyClick() {

@@ -24,6 +24,7 @@ public:
     void NastaveniDBClick();
     void DopredneClick();
     void ZpetneClick();
+    void PrubehSilyClick();
     void UlozitVypoctyClick();
     void OtevritVypoctyClick();
     void AboutClick();

@@ -2,6 +2,7 @@
 
 #include "gui/U_ProtlDopr.h"
 #include "gui/U_ProtlZpet.h"
+#include "gui/U_PrubehSily.h"
 #include "gui/U_VypisMat.h"
 #include "widgets/UiServices.h"
 
@@ -16,6 +17,11 @@ void openForwardWindow(QWidget* owner, Workspace& workspace) {
 }
 void openBackwardWindow(QWidget* owner, Workspace& workspace) {
     TProtlZpet window(workspace, owner);
+    ui().execModal(&window);
+}
+
+void openPressCheckWindow(QWidget* owner, Workspace& workspace) {
+    TPrubehSily window(workspace, loadShopPresses(), owner);
     ui().execModal(&window);
 }
 

@@ -9,4 +9,6 @@ class Workspace;
 void openMaterialListing(QWidget* owner);
 void openForwardWindow(QWidget* owner, Workspace& workspace);
 void openBackwardWindow(QWidget* owner, Workspace& workspace);
+// "Průběh síly a lis…": the histories' curves against the shop's presses.
+void openPressCheckWindow(QWidget* owner, Workspace& workspace);
 } // namespace prolis

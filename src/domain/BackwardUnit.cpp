@@ -94,6 +94,17 @@ Entry BackwardUnit::typed(const proc::Calculation& c) {
     return e;
 }
 
+QString BackwardUnit::line(int i) const {
+    return historyLine(history.at(i).record);
+}
+
+std::optional<int> BackwardUnit::newest() const {
+    std::optional<int> found;
+    for (int i = 0; i < history.size(); ++i)
+        if (!found || history.serialAt(i) > history.serialAt(*found)) found = i;
+    return found;
+}
+
 proc::Calculation BackwardUnit::at(int i) const {
     return erased(history.at(i));
 }

@@ -53,6 +53,8 @@ public:
     QList<const char*> numberNames() const override;
     int size() const override { return history.size(); }
     proc::Calculation at(int i) const override;
+    QString line(int i) const override;
+    std::optional<int> newest() const override;
     void replace(const QList<proc::Calculation>& calculations) override;
 
     static proc::Calculation erased(const Entry& e);

@@ -82,6 +82,19 @@ Calculation ForwardUnit::typed(const proc::Calculation& e) {
     return c;
 }
 
+QString ForwardUnit::line(int i) const {
+    const Souhrn& r = history.at(i).record;
+    return historyLine(r, r[Field::TypVypoctu] == dieTypeName(DieType::WithCone) ? SeparatorWithCone
+                                                                                 : SeparatorWithoutCone);
+}
+
+std::optional<int> ForwardUnit::newest() const {
+    std::optional<int> found;
+    for (int i = 0; i < history.size(); ++i)
+        if (!found || history.serialAt(i) > history.serialAt(*found)) found = i;
+    return found;
+}
+
 proc::Calculation ForwardUnit::at(int i) const {
     return erased(history.at(i));
 }

@@ -38,6 +38,8 @@ public:
     QList<const char*> numberNames() const override;
     int size() const override { return history.size(); }
     proc::Calculation at(int i) const override;
+    QString line(int i) const override;
+    std::optional<int> newest() const override;
     void replace(const QList<proc::Calculation>& calculations) override;
 
     // A calculation of files as one of this unit, and back.

@@ -83,6 +83,10 @@ public:
     virtual Calculation at(int i) const = 0;
     // Every calculation, in history order.
     QList<Calculation> all() const;
+    // The line of entry i in a list of every process's calculations.
+    virtual QString line(int i) const = 0;
+    // The entry added last (none in an empty history).
+    virtual std::optional<int> newest() const = 0;
     // Every entry replaced by these, sorted once as the history sorts (and
     // the unit's own state of the last run reset).
     virtual void replace(const QList<Calculation>& calculations) = 0;

@@ -4,7 +4,8 @@ namespace prolis {
 
 Workspace::Workspace() : m_units{&m_forward, &m_backward} {
     for (proc::Unit* u : m_units)
-        u->setChanged([this] {
+        u->setChanged([this, u] {
+            m_lastChanged = u;
             if (m_keeper) m_keeper->changed(*this);
         });
 }

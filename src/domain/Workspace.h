@@ -42,6 +42,8 @@ public:
     proc::Unit* unit(QStringView key) const;
     // No unit holds a calculation.
     bool isEmpty() const;
+    // The unit whose history changed last (none before any change).
+    proc::Unit* lastChanged() const { return m_lastChanged; }
     // "dopředné: 2, zpětné: 1" (every unit, in order).
     QString counts() const;
 
@@ -57,6 +59,7 @@ private:
     bwd::BackwardUnit m_backward;
     QList<proc::Unit*> m_units;
     WorkspaceKeeper* m_keeper = nullptr;
+    proc::Unit* m_lastChanged = nullptr;
 };
 
 } // namespace prolis
