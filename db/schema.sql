@@ -131,5 +131,5 @@ CREATE TABLE lisy (
   jmenovita_draha DOUBLE NOT NULL DEFAULT 0,
   ojnice DOUBLE NOT NULL DEFAULT 0,
   energie DOUBLE NOT NULL DEFAULT 0,
-  UNIQUE KEY lisy_nazev (nazev)
+  KEY lisy_nazev (nazev)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,6 +1,7 @@
 #include "MatEditCli.h"
 
 #include "MaterialStore.h"
+#include "PressStore.h"
 #include "core/Errors.h"
 #include "core/ExitCode.h"
 #include "core/FileIo.h"
@@ -19,11 +20,17 @@ namespace {
 const char* const Help =
     "Použití: MatEdit --import SOUBOR... [--replace] [--ini SOUBOR] [--user UŽIVATEL]\n"
     "         MatEdit --export NÁZEV -o SOUBOR [--ini SOUBOR] [--user UŽIVATEL]\n"
+    "         MatEdit --export-presses SOUBOR | --import-presses SOUBOR [--replace] [--ini SOUBOR]\n"
+    "                 [--user UŽIVATEL]\n"
     "Bez voleb otevře okna editoru materiálové databáze.\n"
     "--import   vloží materiály ze souborů (pole objektů souboru materiálu, jeden na teplotu,\n"
     "           nebo jeden objekt); materiál téhož názvu nahradí jen s --replace; soubor\n"
     "           s jedinou chybnou hodnotou nevloží nic\n"
     "--export   zapíše materiál se všemi teplotami (vzestupně) jako takové pole\n"
+    "--export-presses  zapíše lisy databáze jako pole objektů se sloupci tabulky lisy (- je\n"
+    "           standardní výstup)\n"
+    "--import-presses  vloží lisy takového pole, všechny, nebo při chybě žádný; lis téhož\n"
+    "           názvu přepíše jen s --replace\n"
     "--ini      soubor nastavení (jinak prolis.ini vedle programu, není-li tam,\n"
     "           ~/.config/Prolis/prolis.ini)\n"
     "--user     uživatel s právem zápisu (jinak uživatel ze souboru nastavení)\n"
@@ -32,7 +39,7 @@ const char* const Help =
 
 struct Options {
     QStringList imports;
-    QString exportName, output, ini, user;
+    QString exportName, output, ini, user, exportPresses, importPresses;
     bool replace = false, help = false, exporting = false;
 };
 
@@ -55,11 +62,13 @@ Outcome<Options> parse(const QStringList& args) {
             if (o.imports.isEmpty()) return misused(QStringLiteral("chybí soubor volby --import"));
             continue;
         }
-        QString* slot = a == u"--export" ? &o.exportName
-                        : a == u"-o"     ? &o.output
-                        : a == u"--ini"  ? &o.ini
-                        : a == u"--user" ? &o.user
-                                         : nullptr;
+        QString* slot = a == u"--export"           ? &o.exportName
+                        : a == u"-o"               ? &o.output
+                        : a == u"--ini"            ? &o.ini
+                        : a == u"--user"           ? &o.user
+                        : a == u"--export-presses" ? &o.exportPresses
+                        : a == u"--import-presses" ? &o.importPresses
+                                                   : nullptr;
         if (slot) {
             const std::optional<QString> v = value();
             if (!v) return misused(QStringLiteral("chybí hodnota volby %1").arg(a));
@@ -73,8 +82,10 @@ Outcome<Options> parse(const QStringList& args) {
             return misused(QStringLiteral("neznámá volba: %1").arg(a));
         }
     }
-    if (!o.help && o.imports.isEmpty() == !o.exporting)
-        return misused(QStringLiteral("zadejte buď --import, nebo --export"));
+    const int actions = int(!o.imports.isEmpty()) + int(o.exporting) + int(!o.exportPresses.isEmpty()) +
+                        int(!o.importPresses.isEmpty());
+    if (!o.help && actions != 1)
+        return misused(QStringLiteral("zadejte jedno z --import, --export, --export-presses, --import-presses"));
     if (o.exporting && o.output.isEmpty()) return misused(QStringLiteral("chybí -o SOUBOR"));
     return o;
 }
@@ -179,6 +190,16 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
         if (!m) return m.refusal();
         imports.append(std::move(m).value());
     }
+    std::optional<QList<press::Press>> presses;
+    if (!o.importPresses.isEmpty()) {
+        const Outcome<QByteArray> file = readFile(o.importPresses, 16 * 1024 * 1024);
+        if (!file)
+            return refusal(Refusal::Unreadable,
+                           QStringLiteral("Soubor lisů %1 nelze číst: %2").arg(o.importPresses, file.text()));
+        Outcome<QList<press::Press>> read = press::pressesFromJson(*file, o.importPresses);
+        if (!read) return read.refusal();
+        presses = std::move(read).value();
+    }
     const Outcome<ConnectionSettings> settings = settingsOf(o, env);
     if (!settings) return settings.refusal();
     MaterialConnection connection;
@@ -189,6 +210,23 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
         MaterialStore store(connection, *settings);
         if (const Checked imported = importAll(store, imports, o.replace, err); !imported) return imported;
         if (o.exporting) return exportOne(store, o, out);
+        PressStore pressStore(store);
+        if (presses) {
+            const int n = pressStore.importAll(*presses, o.replace);
+            err << QStringLiteral("Uloženo lisů: %1.\n").arg(n);
+        }
+        if (!o.exportPresses.isEmpty()) {
+            if (!pressStore.hasTable()) return refusal(Refusal::Invalid, MsgNoPressTable);
+            const QByteArray json = press::pressesJson(pressStore.list()) + '\n';
+            const Checked written = o.exportPresses == u"-"
+                                        ? (writeAll(out, json) ? Checked(Done{})
+                                                               : Checked(refusal(Refusal::Unwritable,
+                                                                                 czechReason(out.errorString()))))
+                                        : writeWholeFile(o.exportPresses, json);
+            if (!written)
+                return refusal(Refusal::Unwritable,
+                               QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.exportPresses, written.text()));
+        }
     } catch (const SaveRefused& e) {
         return refusal(Refusal::Invalid, e.message());
     } catch (const Error& e) {

@@ -148,6 +148,18 @@ template <class F> auto MaterialStore::guardedCall(F&& f) {
     }
 }
 
+int MaterialStore::transaction(const std::function<int()>& f, const std::function<std::optional<int>()>& landed,
+                               const QString& what) {
+    return guardedCall([&] { return written([&] { return f(); }, [&] { return landed(); }, what); });
+}
+
+void MaterialStore::read(const std::function<void()>& f) {
+    guardedCall([&] {
+        f();
+        return 0;
+    });
+}
+
 QString MaterialStore::user() const {
     return m_connection.database().userName();
 }

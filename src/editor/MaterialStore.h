@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace prolis::edit {
@@ -51,6 +52,19 @@ public:
     // "Kopie <name>" (with a number when that is taken too), cut to the 100
     // characters a name may have before it is checked; its id.
     int duplicate(const Material& m) override;
+
+    // The other tables this store writes (the presses) use its rules: `f`
+    // in one transaction, tried again whole when it meets another writer,
+    // reconnecting after a cut connection; when the answer to COMMIT is lost,
+    // `landed` (on a new connection) tells whether it committed (none: it
+    // did not). `what` names the row in the message of an unknown outcome.
+    int transaction(const std::function<int()>& f, const std::function<std::optional<int>()>& landed,
+                    const QString& what);
+    // A read on the store's connection (reconnected after a failure).
+    void read(const std::function<void()>& f);
+    // A new key of `table`, inside a transaction.
+    int newKey(const char* table) { return allocate(table); }
+    MaterialConnection& connection() { return m_connection; }
 
     // How a write that meets another writer is tried again: `attempts` in
     // all, each waiting at most `lockWaitSeconds` for a row another writer

@@ -80,6 +80,9 @@ TMatEdit::TMatEdit(MaterialRepository& store, QWidget* parent) : QMainWindow(par
     listButtons->addWidget(button(QStringLiteral("&Uložit"), "Ulozit", [this] { SaveMaterial(); }), 1, 0);
     listButtons->addWidget(button(QStringLiteral("&Import…"), "Import", [this] { ImportMaterial(); }), 1, 1);
     listButtons->addWidget(button(QStringLiteral("&Export…"), "Export", [this] { ExportMaterial(); }), 1, 2);
+    m_pressButton = button(QStringLiteral("&Lisy…"), "Lisy", [this] { OpenPresses(); });
+    m_pressButton->setVisible(false);
+    listButtons->addWidget(m_pressButton, 2, 0);
     listButtons->addWidget(button(QStringLiteral("Uk&ončit"), "Ukoncit", [this] { close(); }), 2, 2);
     left->addLayout(listButtons);
     columns->addWidget(leftPanel);
@@ -265,6 +268,15 @@ void TMatEdit::ExportMaterial() {
     if (path.isEmpty()) return;
     if (const Checked written = writeWholeFile(path, materialJson(m)); !written)
         errorBox(QStringLiteral("Soubor nebyl uložen.\r") + path + QStringLiteral(": ") + written.text());
+}
+
+void TMatEdit::setPressEditor(std::function<void()> open) {
+    m_openPresses = std::move(open);
+    m_pressButton->setVisible(bool(m_openPresses));
+}
+
+void TMatEdit::OpenPresses() {
+    if (m_openPresses) m_openPresses();
 }
 
 bool TMatEdit::SaveMaterial() {

@@ -42,6 +42,9 @@ public:
     void ExportMaterial();
     // Saves; true when written.
     bool SaveMaterial();
+    // "Lisy…": the presses' editor (the button shows only when there is one).
+    void setPressEditor(std::function<void()> open);
+    void OpenPresses();
     // A new temperature, empty or with the constants of the chosen one.
     void AddTemperature(int temperature, bool copyChosen);
     void DeleteTemperature();
@@ -99,6 +102,8 @@ private:
     QCustomPlot* m_flowPlot;
     QCustomPlot* m_workPlot;
     bool m_showing = false;
+    std::function<void()> m_openPresses;
+    QPushButton* m_pressButton = nullptr;
 };
 
 } // namespace prolis::edit

@@ -3,6 +3,8 @@
 #include "AccountDialog.h"
 #include "MatEditCli.h"
 #include "MaterialStore.h"
+#include "PressStore.h"
+#include "U_Lisy.h"
 #include "U_MatEdit.h"
 #include "core/Errors.h"
 #include "core/TerminalPassword.h"
@@ -77,6 +79,11 @@ int main(int argc, char** argv) {
     }
     prolis::edit::MaterialStore store(connection, settings); // reconnects after a lost connection
     prolis::edit::TMatEdit window(store);
+    prolis::edit::PressStore presses(store);
+    window.setPressEditor([&] {
+        prolis::edit::TLisy dialog(presses, &window);
+        prolis::ui().execModal(&dialog);
+    });
     window.show();
     return app.exec();
 }
