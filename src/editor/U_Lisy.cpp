@@ -100,7 +100,7 @@ TLisy::TLisy(PressStore& store, QWidget* parent) : QDialog(parent), m_store(stor
         if (m_presses.isEmpty())
             NewPress();
         else
-            OpenPress(0);
+            selectNamed(m_presses.first().nazev);
     });
 }
 
