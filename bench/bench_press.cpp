@@ -27,8 +27,9 @@ proc::Calculation forwardOf(const Data& m) {
     return fwd::ForwardUnit::erased(c);
 }
 proc::Calculation backwardOf(const Data& m) {
-    bwd::Entry e = bwd::calculate(m, DataModel(m), EquationKind::Polytropa, Backward, bwd::meanFriction(Backward),
-                                  bwd::reductionOf(Backward), bwd::strainOf(Backward, m.fimax));
+    bwd::Entry e =
+        bwd::calculate(m, DataModel(m), EquationKind::Polytropa, Backward, bwd::meanFriction(Backward),
+                       bwd::reductionOf(Backward), bwd::strainOf(Backward, m.fimax));
     e.material = std::make_shared<const Data>(m);
     return bwd::BackwardUnit::erased(e);
 }
@@ -48,7 +49,8 @@ private slots:
     }
     void curveAndCheck() {
         QFETCH(bool, forward);
-        const proc::Calculation c = forward ? forwardOf(test::workedMaterial()) : backwardOf(test::workedMaterial());
+        const proc::Calculation c =
+            forward ? forwardOf(test::workedMaterial()) : backwardOf(test::workedMaterial());
         QBENCHMARK {
             const Outcome<press::LoadStroke> curve = press::loadStroke(c);
             const press::PressVerdict v = press::checkCurve(*curve, Crank);

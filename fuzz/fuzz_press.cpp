@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const press::PressVerdict v = press::checkCurve(curve, *p);
         if (!std::isfinite(v.utilisationPercent) || v.utilisationPercent <= 0)
             fuzz::violated("utilisation", QString::number(v.utilisationPercent));
-        const Outcome<press::Press> again = press::pressFromJson(press::pressJson(*p), QStringLiteral("again"));
+        const Outcome<press::Press> again =
+            press::pressFromJson(press::pressJson(*p), QStringLiteral("again"));
         if (!again || *again != *p) fuzz::violated("a press written and read back", p->nazev);
     }
     const Outcome<QList<press::Press>> list = press::pressesFromJson(text, QStringLiteral("fuzz.json"));

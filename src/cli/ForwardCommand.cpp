@@ -35,7 +35,8 @@ CommandEnd forwardCommand(Run& r) {
         if (!a) return a.refusal();
         answer = std::move(a).value();
     }
-    if (const Checked written = writeCalculationOutputs(o, r.files, erased); !written) return written.refusal();
+    if (const Checked written = writeCalculationOutputs(o, r.files, erased); !written)
+        return written.refusal();
     if (answer)
         if (const Checked written = writePressFiles(*press, *answer, erased, r.files); !written)
             return written.refusal();

@@ -67,7 +67,8 @@ Outcome<PressRequest> pressRequest(const Options& o, MaterialDatabase& db) {
         if (presses.isEmpty()) return refusal(Refusal::NotFound, press::MsgNoPresses);
         for (const press::Press& p : presses)
             if (p.nazev == name) r.press = p;
-        if (!r.press) return refusal(Refusal::NotFound, QStringLiteral("Lis „%1“ v databázi není.").arg(name));
+        if (!r.press)
+            return refusal(Refusal::NotFound, QStringLiteral("Lis „%1“ v databázi není.").arg(name));
         // A row the shop typed wrongly is refused with its reason.
         if (const Checked ok = press::checkPress(*r.press); !ok) return refusal(Refusal::Invalid, ok.text());
     }
@@ -150,7 +151,7 @@ Checked writePressFiles(const PressRequest& request, const PressAnswer& answer, 
     Checked done;
     if (!request.csv.isEmpty())
         done = files.write(request.csv, out::loadStrokeCsv(answer.verdict ? answer.verdict->points
-                                                                           : press::pointsOf(answer.curve)));
+                                                                          : press::pointsOf(answer.curve)));
     if (done && !request.pdf.isEmpty())
         done = files.writePdf(request.pdf, out::pressReport(c, answer.curve, request.press, answer.verdict));
     return done;

@@ -1,20 +1,19 @@
 #include "Press.h"
 
-#include "core/JsonReader.h"
-#include "core/JsonWriter.h"
+#include "RowJson.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 
 namespace prolis::press {
 
 const QStringList& columnNames() {
-    static const QStringList names{QStringLiteral("id"),      QStringLiteral("nazev"),
-                                   QStringLiteral("typ"),     QStringLiteral("sila"),
-                                   QStringLiteral("zdvih"),   QStringLiteral("jmenovita_draha"),
-                                   QStringLiteral("ojnice"),  QStringLiteral("energie")};
+    static const QStringList names{QStringLiteral("id"),     QStringLiteral("nazev"),
+                                   QStringLiteral("typ"),    QStringLiteral("sila"),
+                                   QStringLiteral("zdvih"),  QStringLiteral("jmenovita_draha"),
+                                   QStringLiteral("ojnice"), QStringLiteral("energie")};
     return names;
 }
 
@@ -32,37 +31,44 @@ Refusal impossible(const QString& press, const char* column, const QString& what
 } // namespace
 
 Checked checkPress(const Press& p) {
-    if (p.nazev.trimmed().isEmpty()) return refusal(Refusal::Invalid, QStringLiteral("Lis nemá název (nazev)."));
+    if (p.nazev.trimmed().isEmpty())
+        return refusal(Refusal::Invalid, QStringLiteral("Lis nemá název (nazev)."));
     for (const auto& [column, v] : {std::pair{"sila", p.sila},
                                     {"zdvih", p.zdvih},
                                     {"jmenovita_draha", p.jmenovitaDraha},
                                     {"ojnice", p.ojnice},
                                     {"energie", p.energie}})
         if (!std::isfinite(v))
-            return refusal(Refusal::Invalid,
-                           QStringLiteral("Lis „%1“: hodnota %2 není číslo.").arg(p.nazev, QString::fromUtf8(column)));
+            return refusal(
+                Refusal::Invalid,
+                QStringLiteral("Lis „%1“: hodnota %2 není číslo.").arg(p.nazev, QString::fromUtf8(column)));
     if (p.typ != 0 && p.typ != 1)
-        return refusal(Refusal::Invalid,
-                       QStringLiteral("Lis „%1“: typ (typ) musí být 0 (hydraulický) nebo 1 (mechanický klikový), "
-                                      "je zde %2.")
-                           .arg(p.nazev)
-                           .arg(p.typ));
-    if (!(p.sila > 0)) return impossible(p.nazev, "sila", QStringLiteral("jmenovitá síla|musí být větší než 0 kN"), p.sila);
-    if (!(p.zdvih > 0)) return impossible(p.nazev, "zdvih", QStringLiteral("zdvih|musí být větší než 0 mm"), p.zdvih);
+        return refusal(
+            Refusal::Invalid,
+            QStringLiteral("Lis „%1“: typ (typ) musí být 0 (hydraulický) nebo 1 (mechanický klikový), "
+                           "je zde %2.")
+                .arg(p.nazev)
+                .arg(p.typ));
+    if (!(p.sila > 0))
+        return impossible(p.nazev, "sila", QStringLiteral("jmenovitá síla|musí být větší než 0 kN"), p.sila);
+    if (!(p.zdvih > 0))
+        return impossible(p.nazev, "zdvih", QStringLiteral("zdvih|musí být větší než 0 mm"), p.zdvih);
     const bool crank = p.typ == static_cast<int>(PressType::Crank);
     if (crank ? !(p.jmenovitaDraha > 0 && p.jmenovitaDraha < p.zdvih)
               : !(p.jmenovitaDraha >= 0 && p.jmenovitaDraha < p.zdvih))
         return impossible(p.nazev, "jmenovita_draha",
-                          crank ? QStringLiteral("jmenovitá dráha|musí být větší než 0 a menší než zdvih %1 mm")
-                                      .arg(formatGeneral(p.zdvih))
-                                : QStringLiteral("jmenovitá dráha|musí být nejméně 0 a menší než zdvih %1 mm")
-                                      .arg(formatGeneral(p.zdvih)),
+                          crank
+                              ? QStringLiteral("jmenovitá dráha|musí být větší než 0 a menší než zdvih %1 mm")
+                                    .arg(formatGeneral(p.zdvih))
+                              : QStringLiteral("jmenovitá dráha|musí být nejméně 0 a menší než zdvih %1 mm")
+                                    .arg(formatGeneral(p.zdvih)),
                           p.jmenovitaDraha);
     if (p.ojnice < 0 || (p.ojnice > 0 && !(p.ojnice > p.zdvih / 2)))
-        return impossible(p.nazev, "ojnice",
-                          QStringLiteral("délka ojnice|musí být 0 (neudána) nebo větší než polovina zdvihu %1 mm")
-                              .arg(formatGeneral(p.zdvih / 2)),
-                          p.ojnice);
+        return impossible(
+            p.nazev, "ojnice",
+            QStringLiteral("délka ojnice|musí být 0 (neudána) nebo větší než polovina zdvihu %1 mm")
+                .arg(formatGeneral(p.zdvih / 2)),
+            p.ojnice);
     if (p.energie < 0)
         return impossible(p.nazev, "energie", QStringLiteral("energie zdvihu|nesmí být záporná"), p.energie);
     return Done{};
@@ -164,73 +170,35 @@ PressVerdict checkCurve(const LoadStroke& curve, const Press& press) {
 // ---- files -------------------------------------------------------------
 
 namespace {
-bool numberOf(const json::Node& n, double& value) {
-    if (n.kind != json::Node::Number) return false;
-    const auto r = std::from_chars(n.text.data(), n.text.data() + n.text.size(), value);
-    return r.ec == std::errc() && std::isfinite(value);
-}
-
 Outcome<Press> pressOf(const json::Document& doc, const json::Node& object, const QString& where) {
-    if (object.kind != json::Node::Object)
-        return refusal(Refusal::Invalid, QStringLiteral("%1: lis není objekt JSON.").arg(where));
     const QStringList& names = columnNames();
-    QList<const json::Node*> found(names.size(), nullptr);
-    QString problem;
-    doc.forEach(object, [&](const json::Node& m) {
-        if (!problem.isEmpty()) return;
-        const QString key = json::Document::keyOf(m);
-        const qsizetype i = names.indexOf(key);
-        if (i < 0)
-            problem = QStringLiteral("%1: neznámý klíč „%2“.").arg(where, key);
-        else if (found[i])
-            problem = QStringLiteral("%1: klíč „%2“ je zadán vícekrát.").arg(where, key);
-        else
-            found[i] = &m;
-    });
-    if (!problem.isEmpty()) return refusal(Refusal::Invalid, problem);
+    const auto found =
+        rows::members(doc, object, names, {QStringLiteral("id")}, where, QStringLiteral("lis"));
+    if (!found) return found.refusal();
     Press p;
+    std::array<double*, 8> numbers{nullptr,  nullptr,           nullptr,   &p.sila,
+                                   &p.zdvih, &p.jmenovitaDraha, &p.ojnice, &p.energie};
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& key = names[i];
-        const json::Node* n = found[i];
-        if (!n) {
-            if (key == QLatin1String("id")) continue;
-            return refusal(Refusal::Invalid, QStringLiteral("%1: chybí klíč „%2“.").arg(where, key));
-        }
-        if (key == QLatin1String("nazev")) {
-            if (n->kind != json::Node::String)
-                return refusal(Refusal::Invalid, QStringLiteral("%1: klíč „nazev“ nemá textovou hodnotu.").arg(where));
-            p.nazev = json::Document::stringOf(*n);
+        const json::Node* n = (*found)[i];
+        if (!n) continue;
+        if (i == 1) {
+            const Outcome<QString> name = rows::text(*n, names[i], where);
+            if (!name) return name.refusal();
+            p.nazev = *name;
             continue;
         }
-        double v = 0;
-        if (!numberOf(*n, v))
-            return refusal(Refusal::Invalid, QStringLiteral("%1: klíč „%2“ nemá číselnou hodnotu.").arg(where, key));
-        const bool whole = key == QLatin1String("id") || key == QLatin1String("typ");
-        if (whole && (v != std::trunc(v) || std::abs(v) > 2147483647))
-            return refusal(Refusal::Invalid, QStringLiteral("%1: klíč „%2“ musí být celé číslo.").arg(where, key));
-        switch (i) {
-        case 0: p.id = static_cast<int>(v); break;
-        case 2: p.typ = static_cast<int>(v); break;
-        case 3: p.sila = v; break;
-        case 4: p.zdvih = v; break;
-        case 5: p.jmenovitaDraha = v; break;
-        case 6: p.ojnice = v; break;
-        case 7: p.energie = v; break;
-        default: break;
-        }
+        const Outcome<double> v = rows::number(*n, names[i], where, i == 0 || i == 2);
+        if (!v) return v.refusal();
+        if (i == 0)
+            p.id = static_cast<int>(*v);
+        else if (i == 2)
+            p.typ = static_cast<int>(*v);
+        else
+            *numbers[static_cast<size_t>(i)] = *v;
     }
     if (const Checked ok = checkPress(p); !ok)
         return refusal(Refusal::Invalid, QStringLiteral("%1: %2").arg(where, ok.text()));
     return p;
-}
-
-Checked parsed(const QByteArray& text, const QString& source, json::Document& doc) {
-    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (const Checked ok =
-            doc.parse(std::string_view(text.constData() + start, static_cast<size_t>(text.size() - start)));
-        !ok)
-        return refusal(Refusal::Invalid, QStringLiteral("Soubor lisů '%1' není platný JSON: %2").arg(source, ok.text()));
-    return Done{};
 }
 
 void writePress(JsonWriter& w, const Press& p) {
@@ -255,34 +223,20 @@ void writePress(JsonWriter& w, const Press& p) {
 
 Outcome<Press> pressFromJson(const QByteArray& text, const QString& source) {
     json::Document doc;
-    if (const auto ok = parsed(text, source, doc); !ok) return ok.refusal();
+    if (const Checked ok = rows::parse(doc, text, QStringLiteral("Soubor lisů"), source); !ok)
+        return ok.refusal();
     return pressOf(doc, doc.root(), QStringLiteral("Soubor lisu '%1'").arg(source));
 }
 
 Outcome<QList<Press>> pressesFromJson(const QByteArray& text, const QString& source) {
     json::Document doc;
-    if (const auto ok = parsed(text, source, doc); !ok) return ok.refusal();
-    if (doc.root().kind != json::Node::Array)
-        return refusal(Refusal::Invalid, QStringLiteral("Soubor lisů '%1' není pole JSON.").arg(source));
-    QList<Press> out;
-    std::optional<Refusal> failed;
-    int n = 0;
-    doc.forEach(doc.root(), [&](const json::Node& item) {
-        ++n;
-        if (failed) return;
-        Outcome<Press> p = pressOf(doc, item, QStringLiteral("Soubor lisů '%1', lis č. %2").arg(source).arg(n));
-        if (!p) {
-            failed = p.refusal();
-            return;
-        }
-        for (const Press& other : out)
-            if (other.nazev == p->nazev)
-                failed = refusal(Refusal::Invalid, QStringLiteral("Soubor lisů '%1': lis „%2“ je uveden vícekrát.")
-                                                       .arg(source, p->nazev));
-        out.append(*p);
-    });
-    if (failed) return *failed;
-    return out;
+    if (const Checked ok = rows::parse(doc, text, QStringLiteral("Soubor lisů"), source); !ok)
+        return ok.refusal();
+    return rows::array<Press>(
+        doc, QStringLiteral("Soubor lisů '%1'").arg(source),
+        QStringLiteral("Soubor lisů '%1': lis „%2“ je uveden vícekrát.").arg(source),
+        [&](const json::Node& item, const QString& where) { return pressOf(doc, item, where); },
+        [](const Press& p) { return p.nazev; });
 }
 
 QByteArray pressJson(const Press& p) {

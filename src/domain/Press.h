@@ -19,12 +19,12 @@ enum class PressType { Hydraulic = 0, Crank = 1 };
 struct Press {
     int id = 0;
     QString nazev;
-    int typ = 0;                // PressType
-    double sila = 0;            // the nominal force F_N [kN]
-    double zdvih = 0;           // the stroke [mm]
-    double jmenovitaDraha = 0;  // crank: the height above the bottom dead centre of F_N [mm]
-    double ojnice = 0;          // crank: the connecting rod [mm]; 0 not given
-    double energie = 0;         // the energy of a stroke in continuous running [J]; 0 not given
+    int typ = 0;               // PressType
+    double sila = 0;           // the nominal force F_N [kN]
+    double zdvih = 0;          // the stroke [mm]
+    double jmenovitaDraha = 0; // crank: the height above the bottom dead centre of F_N [mm]
+    double ojnice = 0;         // crank: the connecting rod [mm]; 0 not given
+    double energie = 0;        // the energy of a stroke in continuous running [J]; 0 not given
     bool operator==(const Press&) const = default;
 };
 

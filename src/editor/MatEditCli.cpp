@@ -85,7 +85,8 @@ Outcome<Options> parse(const QStringList& args) {
     const int actions = int(!o.imports.isEmpty()) + int(o.exporting) + int(!o.exportPresses.isEmpty()) +
                         int(!o.importPresses.isEmpty());
     if (!o.help && actions != 1)
-        return misused(QStringLiteral("zadejte jedno z --import, --export, --export-presses, --import-presses"));
+        return misused(
+            QStringLiteral("zadejte jedno z --import, --export, --export-presses, --import-presses"));
     if (o.exporting && o.output.isEmpty()) return misused(QStringLiteral("chybí -o SOUBOR"));
     return o;
 }
@@ -218,14 +219,16 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
         if (!o.exportPresses.isEmpty()) {
             if (!pressStore.hasTable()) return refusal(Refusal::Invalid, MsgNoPressTable);
             const QByteArray json = press::pressesJson(pressStore.list()) + '\n';
-            const Checked written = o.exportPresses == u"-"
-                                        ? (writeAll(out, json) ? Checked(Done{})
-                                                               : Checked(refusal(Refusal::Unwritable,
-                                                                                 czechReason(out.errorString()))))
-                                        : writeWholeFile(o.exportPresses, json);
+            const Checked written =
+                o.exportPresses == u"-"
+                    ? (writeAll(out, json)
+                           ? Checked(Done{})
+                           : Checked(refusal(Refusal::Unwritable, czechReason(out.errorString()))))
+                    : writeWholeFile(o.exportPresses, json);
             if (!written)
-                return refusal(Refusal::Unwritable,
-                               QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.exportPresses, written.text()));
+                return refusal(
+                    Refusal::Unwritable,
+                    QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.exportPresses, written.text()));
         }
     } catch (const SaveRefused& e) {
         return refusal(Refusal::Invalid, e.message());

@@ -148,8 +148,8 @@ template <class F> auto MaterialStore::guardedCall(F&& f) {
     }
 }
 
-int MaterialStore::transaction(const std::function<int()>& f, const std::function<std::optional<int>()>& landed,
-                               const QString& what) {
+int MaterialStore::transaction(const std::function<int()>& f,
+                               const std::function<std::optional<int>()>& landed, const QString& what) {
     return guardedCall([&] { return written([&] { return f(); }, [&] { return landed(); }, what); });
 }
 

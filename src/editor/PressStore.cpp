@@ -134,10 +134,11 @@ int PressStore::duplicate(const press::Press& p) {
         copy.nazev.truncate(255);
         bool taken = false;
         m_store.read([&] {
-            QSqlQuery q = run(m_store.connection(),
-                              QStringLiteral("select id from lisy where nazev = ? and cast(nazev as binary) = "
-                                             "cast(? as binary)"),
-                              {copy.nazev, copy.nazev});
+            QSqlQuery q =
+                run(m_store.connection(),
+                    QStringLiteral("select id from lisy where nazev = ? and cast(nazev as binary) = "
+                                   "cast(? as binary)"),
+                    {copy.nazev, copy.nazev});
             taken = q.next();
         });
         if (!taken) break;

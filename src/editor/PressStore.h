@@ -17,7 +17,8 @@ inline const QString MsgNoPressTable =
 inline const QString MsgPressChangedMeanwhile =
     QStringLiteral("Lis mezitím změnil jiný uživatel. Načtěte jej znovu.");
 inline QString msgPressDeletedMeanwhile(const QString& name) {
-    return QStringLiteral("Lis „%1“ mezitím smazal jiný uživatel. Uložíte-li jej, vloží se jako nový.").arg(name);
+    return QStringLiteral("Lis „%1“ mezitím smazal jiný uživatel. Uložíte-li jej, vloží se jako nový.")
+        .arg(name);
 }
 
 class PressStore {

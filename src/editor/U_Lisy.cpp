@@ -78,7 +78,8 @@ TLisy::TLisy(PressStore& store, QWidget* parent) : QDialog(parent), m_store(stor
         form->addRow(QString::fromUtf8(f.caption), e);
         m_numbers.insert(QLatin1String(f.column), e);
     }
-    auto* note = new QLabel(QStringLiteral("Čísla s desetinnou čárkou. Jmenovitá dráha a ojnice platí pro klikový lis."));
+    auto* note = new QLabel(
+        QStringLiteral("Čísla s desetinnou čárkou. Jmenovitá dráha a ojnice platí pro klikový lis."));
     note->setWordWrap(true);
     form->addRow(note);
     columns->addLayout(form, 1);

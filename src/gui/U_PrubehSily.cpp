@@ -36,7 +36,8 @@ Outcome<QList<press::Press>> loadShopPresses() {
         connection.connect(connectionSettings());
         return listPresses(connection);
     } catch (const Error& e) {
-        return refusal(Refusal::Unavailable, MsgNoConnection + QStringLiteral("\r") + errorDisplayText(e.message()));
+        return refusal(Refusal::Unavailable,
+                       MsgNoConnection + QStringLiteral("\r") + errorDisplayText(e.message()));
     }
 }
 
@@ -132,7 +133,8 @@ TPrubehSily::TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>
     const int remembered = m_lis->findText(rememberedPress(), Qt::MatchExactly);
     m_lis->setCurrentIndex(remembered > 0 ? remembered : (m_presses.isEmpty() ? 0 : 1));
 
-    connect(m_vypocet, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { VypocetChange(); }); });
+    connect(m_vypocet, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { VypocetChange(); }); });
     connect(m_lis, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { LisChange(); }); });
     connect(m_tisk, &QPushButton::clicked, this, [this] { guarded([this] { TiskClick(); }); });
     connect(m_csv, &QPushButton::clicked, this, [this] { guarded([this] { UlozitCsvClick(); }); });
@@ -158,8 +160,10 @@ void TPrubehSily::VypocetChange() {
     m_verdict.reset();
     if (m_calculation) {
         Outcome<press::LoadStroke> curve = press::loadStroke(*m_calculation);
-        if (curve) m_curve = std::move(curve).value();
-        else m_vysledek->setText(QString(curve.text()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        if (curve)
+            m_curve = std::move(curve).value();
+        else
+            m_vysledek->setText(QString(curve.text()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
     LisChange();
 }
@@ -237,8 +241,8 @@ void TPrubehSily::redraw() {
 
 void TPrubehSily::TiskClick() {
     if (!m_curve || !m_calculation) return;
-    const QList<out::Page> pages = out::pressReport(*m_calculation, *m_curve, m_verdict ? chosenPress() : std::nullopt,
-                                                    m_verdict);
+    const QList<out::Page> pages =
+        out::pressReport(*m_calculation, *m_curve, m_verdict ? chosenPress() : std::nullopt, m_verdict);
     ui().printPreview([&pages](QPagedPaintDevice* device) { paintReport(device, pages); });
 }
 
@@ -247,7 +251,8 @@ void TPrubehSily::UlozitCsvClick() {
     QString path = ui().saveFileName(out::saveDialogFolder(), QString(), CsvFilter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path))) return;
+    if (QFileInfo::exists(path) && !confirm(QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(path)))
+        return;
     const QByteArray bytes = out::loadStrokeCsv(m_verdict ? m_verdict->points : press::pointsOf(*m_curve));
     if (const Checked written = writeWholeFile(path, bytes); !written)
         errorBox(QStringLiteral("Body průběhu síly nebyly uloženy:\r%1").arg(written.text()));

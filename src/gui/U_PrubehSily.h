@@ -59,7 +59,7 @@ private:
     QPushButton* m_csv;
 };
 
-inline const QString MsgNoCalculations =
-    QStringLiteral("Historie neobsahuje žádný výpočet.\rSpočítejte nejprve dopředné nebo zpětné protlačování.");
+inline const QString MsgNoCalculations = QStringLiteral(
+    "Historie neobsahuje žádný výpočet.\rSpočítejte nejprve dopředné nebo zpětné protlačování.");
 
 } // namespace prolis

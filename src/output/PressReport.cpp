@@ -23,8 +23,13 @@ CalculationFacts factsOf(const proc::Calculation& c) {
         const bool cone = r[F::TypVypoctu] == fwd::dieTypeName(fwd::DieType::WithCone);
         f.process = cone ? QStringLiteral("Dopředné protlačování s redukčním kuželem")
                          : QStringLiteral("Dopředné protlačování bez redukčního kužele");
-        f.dimensions = join({{"D0", r[F::D0]}, {"h0", r[F::h0]}, {"D1", r[F::D1]}, {"D2", r[F::D2]},
-                             {"D3", r[F::D3]}, {"L1", r[F::L1]}, {"L3", r[F::L3]}});
+        f.dimensions = join({{"D0", r[F::D0]},
+                             {"h0", r[F::h0]},
+                             {"D1", r[F::D1]},
+                             {"D2", r[F::D2]},
+                             {"D3", r[F::D3]},
+                             {"L1", r[F::L1]},
+                             {"L3", r[F::L3]}});
         f.force = cone ? QStringLiteral("F = ") + r[F::F] : QStringLiteral("Fmax = ") + r[F::Fmax];
     } else if (c.process == QLatin1String("backward")) {
         using F = bwd::Field;
@@ -142,8 +147,9 @@ QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& cur
     // Every fifth point.
     const QList<press::CheckedPoint> points = verdict ? verdict->points : press::pointsOf(curve);
     const std::array<double, 5> columns{left + 25, left + 55, left + 90, left + 135, left + 170};
-    const std::array<QString, 5> heads{QStringLiteral("s [mm]"), QStringLiteral("h [mm]"), QStringLiteral("F [kN]"),
-                                       QStringLiteral("F dovolená [kN]"), QStringLiteral("využití [%]")};
+    const std::array<QString, 5> heads{QStringLiteral("s [mm]"), QStringLiteral("h [mm]"),
+                                       QStringLiteral("F [kN]"), QStringLiteral("F dovolená [kN]"),
+                                       QStringLiteral("využití [%]")};
     for (size_t k = 0; k < heads.size(); ++k)
         page.texts.append({heads[k], FontRole::Text, columns[k], top, Anchor::Right, {}});
     top += 5;

@@ -73,8 +73,8 @@ void drawPlot(QPainter& painter, const out::Plot& plot, double dpmmX, double dpm
     const QFontMetricsF metrics(painter.font(), painter.device());
     // The frame leaves room for the tick texts and the captions.
     const double labelW = metrics.horizontalAdvance(QStringLiteral("00000,0"));
-    const QRectF box((plot.left) * dpmmX + labelW + metrics.height() * 1.4, plot.top * dpmmY + metrics.height(),
-                     0, 0);
+    const QRectF box((plot.left) * dpmmX + labelW + metrics.height() * 1.4,
+                     plot.top * dpmmY + metrics.height(), 0, 0);
     QRectF frame = box;
     frame.setRight((plot.left + plot.width) * dpmmX);
     frame.setBottom((plot.top + plot.height) * dpmmY - metrics.height() * 2.6);
@@ -91,8 +91,8 @@ void drawPlot(QPainter& painter, const out::Plot& plot, double dpmmX, double dpm
     painter.drawRect(frame);
     for (double t : xt) {
         const QString text = tickText(t);
-        painter.drawText(QPointF(px(t) - metrics.horizontalAdvance(text) / 2, frame.bottom() + metrics.height()),
-                         text);
+        painter.drawText(
+            QPointF(px(t) - metrics.horizontalAdvance(text) / 2, frame.bottom() + metrics.height()), text);
     }
     for (double t : yt) {
         const QString text = tickText(t);
@@ -155,8 +155,9 @@ void drawPlot(QPainter& painter, const out::Plot& plot, double dpmmX, double dpm
         painter.setPen(pen);
         painter.drawLine(QPointF(legend.left() + pad, y), QPointF(legend.left() + pad + line * 0.8, y));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(legend.left() + pad + line, y + metrics.ascent() / 2 - metrics.descent() / 2),
-                         plot.series[i].legend);
+        painter.drawText(
+            QPointF(legend.left() + pad + line, y + metrics.ascent() / 2 - metrics.descent() / 2),
+            plot.series[i].legend);
     }
     painter.restore();
 }

@@ -191,7 +191,12 @@ void TestShell::menuTree() {
     QStringList pr;
     for (QAction* a : child<QMenu>(&form, "Protlacovani")->actions())
         pr << a->text();
-    QCOMPARE(pr, (QStringList{"&Dopředné", "&Zpětné", "", "&Uložit výpočty…", "&Otevřít výpočty…"}));
+    QCOMPARE(pr, (QStringList{"&Dopředné", "&Zpětné", "Průběh &síly a lis…", "", "&Uložit výpočty…",
+                              "&Otevřít výpočty…"}));
+    // The press check opens its window modally.
+    ui.clear();
+    child<QAction>(&form, "PrubehSily")->trigger();
+    QVERIFY2(ui.log.contains(QStringLiteral("modal:PrubehSily")), qPrintable(ui.log.join('|')));
     // The project items reach their commands: an empty history is said, a
     // cancelled open dialog does nothing.
     ui.clear();

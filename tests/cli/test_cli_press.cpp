@@ -71,15 +71,52 @@ QString TestCliPress::writeFile(const QString& name, const QByteArray& text) {
 }
 
 QStringList TestCliPress::forward(const QStringList& more) {
-    return QStringList{"forward", "--material-file", writeFile("m.json", WorkedMaterial), "--equation", "0",
-                       "--die", "1", "--D0", "30", "--h0", "100", "--D1", "40", "--D2", "40", "--D3", "20",
-                       "--L1", "50", "--L3", "5", "--f1", "0,1", "--f3", "0,1"} +
+    return QStringList{"forward",
+                       "--material-file",
+                       writeFile("m.json", WorkedMaterial),
+                       "--equation",
+                       "0",
+                       "--die",
+                       "1",
+                       "--D0",
+                       "30",
+                       "--h0",
+                       "100",
+                       "--D1",
+                       "40",
+                       "--D2",
+                       "40",
+                       "--D3",
+                       "20",
+                       "--L1",
+                       "50",
+                       "--L3",
+                       "5",
+                       "--f1",
+                       "0,1",
+                       "--f3",
+                       "0,1"} +
            more;
 }
 
 QStringList TestCliPress::backward(const QStringList& more) {
-    return QStringList{"backward", "--material-file", writeFile("m.json", WorkedMaterial), "--equation", "0",
-                       "--D0", "40", "--h0", "30", "--d", "30", "--H", "40", "--f1", "0,1", "--f2", "0,05"} +
+    return QStringList{"backward",
+                       "--material-file",
+                       writeFile("m.json", WorkedMaterial),
+                       "--equation",
+                       "0",
+                       "--D0",
+                       "40",
+                       "--h0",
+                       "30",
+                       "--d",
+                       "30",
+                       "--H",
+                       "40",
+                       "--f1",
+                       "0,1",
+                       "--f2",
+                       "0,05"} +
            more;
 }
 
@@ -103,7 +140,7 @@ void TestCliPress::forwardCurveAndCheck() {
     QCOMPARE(press["energieJ"].toDouble(), 20000.0);
     QCOMPARE(press["workJ"].toDouble(), o["loadStroke"]["workJ"].toDouble());
     QCOMPARE(press["points"].toArray().size(), 51);
-    QCOMPARE(press["points"][50][1].toDouble(), 0.0);   // the bottom dead centre
+    QCOMPARE(press["points"][50][1].toDouble(), 0.0);    // the bottom dead centre
     QCOMPARE(press["points"][50][3].toDouble(), 1600.0); // the nominal force there
     const QJsonArray reasons = press["reasons"].toArray();
     QCOMPARE(reasons.size(), 2);
@@ -149,14 +186,21 @@ void TestCliPress::backwardCurveEndsAtTheRecordsForce() {
 void TestCliPress::badPressFiles_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing key") << QByteArray(R"({"nazev": "X", "typ": 0, "sila": 1, "zdvih": 2, "ojnice": 0, "energie": 0})")
-                                 << "chybí klíč „jmenovita_draha“";
-    QTest::newRow("repeated key") << QByteArray(R"({"nazev": "X", "typ": 0, "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                                  << "klíč „typ“ je zadán vícekrát";
-    QTest::newRow("non-numeric") << QByteArray(R"({"nazev": "X", "typ": 0, "sila": null, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                                 << "klíč „sila“ nemá číselnou hodnotu";
-    QTest::newRow("impossible") << QByteArray(R"({"nazev": "X", "typ": 1, "sila": 1, "zdvih": 2, "jmenovita_draha": 2, "ojnice": 0, "energie": 0})")
-                                << "(jmenovita_draha)";
+    QTest::newRow("missing key")
+        << QByteArray(R"({"nazev": "X", "typ": 0, "sila": 1, "zdvih": 2, "ojnice": 0, "energie": 0})")
+        << "chybí klíč „jmenovita_draha“";
+    QTest::newRow("repeated key")
+        << QByteArray(
+               R"({"nazev": "X", "typ": 0, "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "klíč „typ“ je zadán vícekrát";
+    QTest::newRow("non-numeric")
+        << QByteArray(
+               R"({"nazev": "X", "typ": 0, "sila": null, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "klíč „sila“ nemá číselnou hodnotu";
+    QTest::newRow("impossible")
+        << QByteArray(
+               R"({"nazev": "X", "typ": 1, "sila": 1, "zdvih": 2, "jmenovita_draha": 2, "ojnice": 0, "energie": 0})")
+        << "(jmenovita_draha)";
     QTest::newRow("no JSON") << QByteArray("\xff\xfe") << "není platný JSON";
 }
 
@@ -164,7 +208,8 @@ void TestCliPress::badPressFiles() {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
     const QString csv = m_dir->filePath("body.csv"), txt = m_dir->filePath("p.txt");
-    const Result r = run(forward({"--press-file", writeFile("bad.json", text), "--load-stroke-csv", csv, "--text", txt}));
+    const Result r =
+        run(forward({"--press-file", writeFile("bad.json", text), "--load-stroke-csv", csv, "--text", txt}));
     QCOMPARE(r.code, 2); // as a material file that is no material
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
@@ -197,7 +242,8 @@ void TestCliPress::databasePresses() {
     QCOMPARE(unknown.err, QStringLiteral("Lis „Lis 9“ v databázi není.\n"));
 
     // A database of none, and one older than the table.
-    for (const QString& db : {qEnvironmentVariable("PROLIS_TEST_DB_EMPTY"), qEnvironmentVariable("PROLIS_TEST_DB_EDIT_OLD")}) {
+    for (const QString& db :
+         {qEnvironmentVariable("PROLIS_TEST_DB_EMPTY"), qEnvironmentVariable("PROLIS_TEST_DB_EDIT_OLD")}) {
         if (db.isEmpty()) continue;
         writeFile(QStringLiteral("prolis.ini"), test::testDbIni(db));
         const Result none = run(forward({"--press", "Hydraulický 2500"}));
@@ -212,11 +258,13 @@ void TestCliPress::databasePresses() {
 void TestCliPress::projectEntries() {
     const QString project = m_dir->filePath("p.prolis");
     // A batch keeps the calculation with its numbers and material.
-    const QString line = QStringLiteral(
-        R"({"id": 1, "command": "backward", "material": %1, "equation": 0, "fields": {"D0": "40", "h0": "30", "d": "30", "H": "40", "f1": "0,1", "f2": "0,05"}, "yes": true})")
-                             .arg(QString::fromUtf8(WorkedMaterial));
+    const QString line =
+        QStringLiteral(
+            R"({"id": 1, "command": "backward", "material": %1, "equation": 0, "fields": {"D0": "40", "h0": "30", "d": "30", "H": "40", "f1": "0,1", "f2": "0,05"}, "yes": true})")
+            .arg(QString::fromUtf8(WorkedMaterial));
     const QString input = writeFile("b.jsonl", line.toUtf8() + "\n");
-    QCOMPARE(run({"batch", "--input", input, "-o", m_dir->filePath("out.jsonl"), "--project", project}).code, 0);
+    QCOMPARE(run({"batch", "--input", input, "-o", m_dir->filePath("out.jsonl"), "--project", project}).code,
+             0);
     const Result direct = run(backward({"--load-stroke", "--press-file", writeFile("p.json", CrankPress)}));
     const Result kept = run({"project", project, "--backward", "1", "--load-stroke", "--press-file",
                              m_dir->filePath("p.json"), "--load-stroke-csv", m_dir->filePath("k.csv")});

@@ -83,11 +83,12 @@ void TestPress::forwardCurve_data() {
     QTest::addColumn<int>("equation");
     QTest::addColumn<int>("die");
     QTest::addColumn<fwd::Inputs>("in");
-    QTest::newRow("cone") << 0 << 0 << fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "60", "0,1", "0,1", "0,1"};
+    QTest::newRow("cone") << 0 << 0
+                          << fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "60", "0,1", "0,1", "0,1"};
     QTest::newRow("without cone, polynom 3")
         << 1 << 1 << fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"};
-    QTest::newRow("long container") << 0 << 1
-                                    << fwd::Inputs{"30", "100", "40", "40", "20", "173,3", "5", "", "0,12", "0,5", "0,1"};
+    QTest::newRow("long container") << 0 << 1 << fwd::Inputs{"30", "100", "40",   "40",  "20", "173,3",
+                                                             "5",  "",    "0,12", "0,5", "0,1"};
 }
 
 void TestPress::forwardCurve() {
@@ -124,7 +125,8 @@ void TestPress::forwardCurve() {
     QVERIFY(near(curve->workJ, integral, 1e-3));
     double trapezoid = 0;
     for (int i = 1; i <= CurveSteps; ++i)
-        trapezoid += (curve->points[i].s - curve->points[i - 1].s) * (curve->points[i].F + curve->points[i - 1].F) / 2;
+        trapezoid +=
+            (curve->points[i].s - curve->points[i - 1].s) * (curve->points[i].F + curve->points[i - 1].F) / 2;
     QVERIFY(near(curve->workJ, trapezoid));
 }
 
@@ -169,11 +171,13 @@ void TestPress::backwardCurve() {
 
 void TestPress::noCurveWithoutNumbers() {
     // A calculation of a file of the first version: texts only.
-    proc::Calculation c = forwardOf(test::fullRecord(), 0, 1,
-                                    fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"});
+    proc::Calculation c =
+        forwardOf(test::fullRecord(), 0, 1,
+                  fwd::Inputs{"30", "100", "40", "40", "20", "50", "5", "", "0,1", "0,5", "0,1"});
     c.numbers.clear();
     QCOMPARE(loadStroke(c).text(), MsgNoNumbers);
-    proc::Calculation b = backwardOf(test::fullRecord(), 0, bwd::Inputs{"40", "30", "30", "40", "0,1", "0,05"});
+    proc::Calculation b =
+        backwardOf(test::fullRecord(), 0, bwd::Inputs{"40", "30", "30", "40", "0,1", "0,05"});
     b.material.reset();
     QCOMPARE(loadStroke(b).text(), MsgNoNumbers);
     // A material whose law cannot be evaluated anywhere on the curve.
@@ -205,14 +209,16 @@ void TestPress::crankAllowedForce() {
     };
     QCOMPARE(*allowedForce(press, 0), press.sila);
     QVERIFY(near(*allowedForce(press, press.jmenovitaDraha), press.sila, 1e-9));
-    for (double h : {0.01, 0.5, 1.0, press.jmenovitaDraha / 2, press.jmenovitaDraha * 1.5, 20.0, press.zdvih / 2,
-                     press.zdvih * 0.9}) {
+    for (double h : {0.01, 0.5, 1.0, press.jmenovitaDraha / 2, press.jmenovitaDraha * 1.5, 20.0,
+                     press.zdvih / 2, press.zdvih * 0.9}) {
         const double alpha = angleByBisection(press, h);
         QVERIFY(near(crankHeight(press, alpha), h, 1e-9));
         QVERIFY(near(leverArm(press, alpha), arm(alpha), 1e-12));
         const double expected = std::min(press.sila, press.sila * arm(alphaN) / arm(alpha));
-        QVERIFY2(near(*allowedForce(press, h), expected, 1e-9),
-                 qPrintable(QStringLiteral("h %1: %2 against %3").arg(h).arg(*allowedForce(press, h)).arg(expected)));
+        QVERIFY2(
+            near(*allowedForce(press, h), expected, 1e-9),
+            qPrintable(
+                QStringLiteral("h %1: %2 against %3").arg(h).arg(*allowedForce(press, h)).arg(expected)));
         // Above the nominal distance the arm is longer, up to where it is longest.
         if (h > press.jmenovitaDraha && h <= press.zdvih / 4) QVERIFY(*allowedForce(press, h) < press.sila);
     }
@@ -232,14 +238,21 @@ void TestPress::verdicts_data() {
     QTest::addColumn<bool>("suitable");
     QTest::addColumn<QStringList>("reasonStarts");
     QTest::newRow("hydraulic, enough") << hydraulic() << true << QStringList{};
-    QTest::newRow("hydraulic, too weak") << hydraulic(1000) << false << QStringList{"Síla 1600,00 kN ve výšce 50,00 mm"};
-    QTest::newRow("stroke too short") << hydraulic(2500, 40) << false << QStringList{"Dráha tváření 50,00 mm je delší než zdvih lisu 40,00 mm."};
-    QTest::newRow("energy") << hydraulic(2500, 400, 100) << false << QStringList{"Práce zdvihu 55000,0 J je větší než energie lisu 100,0 J."};
-    QTest::newRow("everything") << hydraulic(1000, 40, 100) << false
+    QTest::newRow("hydraulic, too weak")
+        << hydraulic(1000) << false << QStringList{"Síla 1600,00 kN ve výšce 50,00 mm"};
+    QTest::newRow("stroke too short")
+        << hydraulic(2500, 40) << false
+        << QStringList{"Dráha tváření 50,00 mm je delší než zdvih lisu 40,00 mm."};
+    QTest::newRow("energy") << hydraulic(2500, 400, 100) << false
+                            << QStringList{"Práce zdvihu 55000,0 J je větší než energie lisu 100,0 J."};
+    QTest::newRow("everything") << hydraulic(1000, 40, 100)
+                                << false
                                 // (above the stroke the press allows nothing: the force is judged within it)
-                                << QStringList{"Síla 1400,00 kN ve výšce 40,00 mm", "Dráha tváření", "Práce zdvihu"};
+                                << QStringList{"Síla 1400,00 kN ve výšce 40,00 mm", "Dráha tváření",
+                                               "Práce zdvihu"};
     // A crank rated near the bottom: the start of the stroke, high up, asks most.
-    QTest::newRow("crank, high up") << crank(2000, 200, 6, 800) << false << QStringList{"Síla 1600,00 kN ve výšce 50,00 mm"};
+    QTest::newRow("crank, high up") << crank(2000, 200, 6, 800) << false
+                                    << QStringList{"Síla 1600,00 kN ve výšce 50,00 mm"};
 }
 
 void TestPress::verdicts() {
@@ -300,23 +313,41 @@ void TestPress::impossiblePresses() {
 void TestPress::pressFiles_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("refusal"); // empty: read
-    const QByteArray good = R"({"nazev": "LK 1600", "typ": 1, "sila": 1600, "zdvih": 200, "jmenovita_draha": 6, "ojnice": 800, "energie": 20000})";
+    const QByteArray good =
+        R"({"nazev": "LK 1600", "typ": 1, "sila": 1600, "zdvih": 200, "jmenovita_draha": 6, "ojnice": 800, "energie": 20000})";
     QTest::newRow("good") << good << QString();
-    QTest::newRow("with id") << QByteArray(R"({"id": 7, "nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})") << QString();
-    QTest::newRow("missing") << QByteArray(R"({"nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "ojnice": 0, "energie": 0})")
-                             << "Soubor lisu 'f.json': chybí klíč „jmenovita_draha“.";
-    QTest::newRow("repeated") << QByteArray(R"({"nazev": "H", "typ": 0, "sila": 1, "sila": 2, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                              << "Soubor lisu 'f.json': klíč „sila“ je zadán vícekrát.";
-    QTest::newRow("text for a number") << QByteArray(R"({"nazev": "H", "typ": 0, "sila": "1", "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                                       << "Soubor lisu 'f.json': klíč „sila“ nemá číselnou hodnotu.";
-    QTest::newRow("beyond a double") << QByteArray(R"({"nazev": "H", "typ": 0, "sila": 1e400, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                                     << "Soubor lisu 'f.json': klíč „sila“ nemá číselnou hodnotu.";
-    QTest::newRow("unknown") << QByteArray(R"({"nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0, "x": 1})")
-                             << "Soubor lisu 'f.json': neznámý klíč „x“.";
-    QTest::newRow("fractional type") << QByteArray(R"({"nazev": "H", "typ": 0.5, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
-                                     << "Soubor lisu 'f.json': klíč „typ“ musí být celé číslo.";
-    QTest::newRow("impossible") << QByteArray(R"({"nazev": "H", "typ": 1, "sila": 1, "zdvih": 200, "jmenovita_draha": 6, "ojnice": 100, "energie": 0})")
-                                << "Soubor lisu 'f.json': Lis „H“: délka ojnice (ojnice) musí být 0 (neudána) nebo větší než polovina zdvihu 100 mm, je zde 100.";
+    QTest::newRow("with id")
+        << QByteArray(
+               R"({"id": 7, "nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << QString();
+    QTest::newRow("missing")
+        << QByteArray(R"({"nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "ojnice": 0, "energie": 0})")
+        << "Soubor lisu 'f.json': chybí klíč „jmenovita_draha“.";
+    QTest::newRow("repeated")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 0, "sila": 1, "sila": 2, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "Soubor lisu 'f.json': klíč „sila“ je zadán vícekrát.";
+    QTest::newRow("text for a number")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 0, "sila": "1", "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "Soubor lisu 'f.json': klíč „sila“ nemá číselnou hodnotu.";
+    QTest::newRow("beyond a double")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 0, "sila": 1e400, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "Soubor lisu 'f.json': klíč „sila“ nemá číselnou hodnotu.";
+    QTest::newRow("unknown")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0, "x": 1})")
+        << "Soubor lisu 'f.json': neznámý klíč „x“.";
+    QTest::newRow("fractional type")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 0.5, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0})")
+        << "Soubor lisu 'f.json': klíč „typ“ musí být celé číslo.";
+    QTest::newRow("impossible")
+        << QByteArray(
+               R"({"nazev": "H", "typ": 1, "sila": 1, "zdvih": 200, "jmenovita_draha": 6, "ojnice": 100, "energie": 0})")
+        << "Soubor lisu 'f.json': Lis „H“: délka ojnice (ojnice) musí být 0 (neudána) nebo větší než "
+           "polovina zdvihu 100 mm, je zde 100.";
     QTest::newRow("an array") << QByteArray("[]") << "Soubor lisu 'f.json': lis není objekt JSON.";
     QTest::newRow("no JSON") << QByteArray("{") << "Soubor lisů 'f.json' není platný JSON";
 }
@@ -335,7 +366,8 @@ void TestPress::pressFiles() {
 }
 
 void TestPress::exportReadBack() {
-    QList<Press> presses{hydraulic(), crank(1600, 200, 6, 800, 20000), crank(4000.125, 250, 8.5, 1000, 0.1 + 0.2)};
+    QList<Press> presses{hydraulic(), crank(1600, 200, 6, 800, 20000),
+                         crank(4000.125, 250, 8.5, 1000, 0.1 + 0.2)};
     presses[2].nazev = QStringLiteral("LK 4000 „ř“");
     const Outcome<QList<Press>> back = pressesFromJson(pressesJson(presses), QStringLiteral("e.json"));
     QVERIFY2(back, qPrintable(back.text()));

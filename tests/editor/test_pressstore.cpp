@@ -232,11 +232,13 @@ void TestPressStore::commandLineRoundTrip() {
     // A file with one bad press writes nothing.
     QFile bad(dir.filePath("bad.json"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write(R"([{"nazev": "A", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0},
+    bad.write(
+        R"([{"nazev": "A", "typ": 0, "sila": 1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0},
                  {"nazev": "B", "typ": 0, "sila": -1, "zdvih": 2, "jmenovita_draha": 0, "ojnice": 0, "energie": 0}])");
     bad.close();
     QCOMPARE(run({"--import-presses", dir.filePath("bad.json")}, nullptr, &err), 1);
-    QVERIFY2(err.contains(QStringLiteral("lis č. 2")) && err.contains(QStringLiteral("(sila)")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("položka č. 2")) && err.contains(QStringLiteral("(sila)")),
+             qPrintable(err));
     QCOMPARE(run({"--export-presses", "-"}, &again), 0);
     QCOMPARE(again, exported);
     QCOMPARE(run({"--export-presses", file, "--export", "X"}), 64);
@@ -281,8 +283,9 @@ void TestPressStore::dialog() {
     field("zdvih")->setText(QStringLiteral("180"));
     field("jmenovita_draha")->setText(QStringLiteral("5.5")); // a decimal point
     dialog.findChild<QPushButton*>("Ulozit")->click();
-    QVERIFY2(ui.texts().last().startsWith(QStringLiteral("Lis nebyl uložen:\rJmenovitá dráha nad DÚ [mm]: „5.5“")),
-             qPrintable(ui.texts().last()));
+    QVERIFY2(
+        ui.texts().last().startsWith(QStringLiteral("Lis nebyl uložen:\rJmenovitá dráha nad DÚ [mm]: „5.5“")),
+        qPrintable(ui.texts().last()));
     field("jmenovita_draha")->setText(QStringLiteral("5,5"));
     dialog.findChild<QPushButton*>("Ulozit")->click();
     QCOMPARE(ui.texts().last(), QStringLiteral("Lis „Z okna“ byl uložen."));

@@ -34,8 +34,9 @@ void addForward(Workspace& w, const Data& m) {
 }
 
 void addBackward(Workspace& w, const Data& m) {
-    bwd::Entry e = bwd::calculate(m, DataModel(m), EquationKind::Polytropa, Backward, bwd::meanFriction(Backward),
-                                  bwd::reductionOf(Backward), bwd::strainOf(Backward, m.fimax));
+    bwd::Entry e =
+        bwd::calculate(m, DataModel(m), EquationKind::Polytropa, Backward, bwd::meanFriction(Backward),
+                       bwd::reductionOf(Backward), bwd::strainOf(Backward, m.fimax));
     e.material = std::make_shared<const Data>(m);
     w.backward().addCalculation(e);
 }
@@ -72,8 +73,9 @@ void TestPressWindow::latestCalculationAndPressChange() {
     lis->setCurrentIndex(1);
     QVERIFY(window.verdict());
     const QString text = child<QLabel>(&window, "Vysledek")->text();
-    QVERIFY2(text.contains(QStringLiteral("Dopředné protlačování bez redukčního kužele, C45 100 °C; Fmax = ")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("Dopředné protlačování bez redukčního kužele, C45 100 °C; Fmax = ")),
+        qPrintable(text));
     QVERIFY(text.contains(window.verdict()->suitable ? QStringLiteral("Lis vyhoví (využití ")
                                                      : QStringLiteral("Lis nevyhoví (využití ")));
     // The plot holds the curve and the allowed force over the same travel.
@@ -130,7 +132,8 @@ void TestPressWindow::reportAndCsv() {
     ui.saveAnswers << dir.filePath("body.csv");
     ui.answers << Answer::No;
     child<QPushButton>(&window, "UlozitCsv")->click();
-    QCOMPARE(ui.messages.last().text, QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(dir.filePath("body.csv")));
+    QCOMPARE(ui.messages.last().text,
+             QStringLiteral("Soubor %1 již existuje.\rPřepsat?").arg(dir.filePath("body.csv")));
     // A folder that cannot be written says why.
     ui.saveAnswers << dir.filePath("no/such/folder/b.csv");
     child<QPushButton>(&window, "UlozitCsv")->click();
@@ -156,7 +159,8 @@ void TestPressWindow::whatItCannotDraw() {
         old.material.reset();
         w.forward().replace({old});
         TPrubehSily window(w, presses());
-        QCOMPARE(child<QLabel>(&window, "Vysledek")->text(), QString(press::MsgNoNumbers).replace('\r', '\n'));
+        QCOMPARE(child<QLabel>(&window, "Vysledek")->text(),
+                 QString(press::MsgNoNumbers).replace('\r', '\n'));
         QVERIFY(!child<QPushButton>(&window, "Tisk")->isEnabled());
     }
     Workspace fresh;

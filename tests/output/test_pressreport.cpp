@@ -48,7 +48,8 @@ void TestPressReport::facts() {
     QCOMPARE(f.process, QStringLiteral("Dopředné protlačování s redukčním kuželem"));
     QCOMPARE(f.force, QStringLiteral("F = 2801,07 kN"));
     QCOMPARE(f.temperature, QStringLiteral("20 °C"));
-    QVERIFY2(f.dimensions.startsWith(QStringLiteral("D0 = 30 mm, h0 = 100 mm, D1 = 40 mm")), qPrintable(f.dimensions));
+    QVERIFY2(f.dimensions.startsWith(QStringLiteral("D0 = 30 mm, h0 = 100 mm, D1 = 40 mm")),
+             qPrintable(f.dimensions));
     const out::CalculationFacts b =
         out::factsOf(test::backwardCalculation(test::backwardRecord(), test::summaryRows().first()));
     QCOMPARE(b.process, QStringLiteral("Zpětné protlačování"));
@@ -89,7 +90,8 @@ void TestPressReport::page() {
 void TestPressReport::csv() {
     QList<press::CheckedPoint> points{{0, 7.5, 0, 1412.5}, {0.1, 7.4, 579.25, std::nullopt}};
     const QByteArray bytes = out::loadStrokeCsv(points);
-    QCOMPARE(bytes, toCp1250(QStringLiteral("s [mm];h [mm];F [kN];F dovolená [kN]\r\n0;7,5;0;1412,5\r\n0,1;7,4;579,25;\r\n")));
+    QCOMPARE(bytes, toCp1250(QStringLiteral(
+                        "s [mm];h [mm];F [kN];F dovolená [kN]\r\n0;7,5;0;1412,5\r\n0,1;7,4;579,25;\r\n")));
     QVERIFY(bytes.contains("dovolen\xe1")); // á in Windows-1250
 }
 
