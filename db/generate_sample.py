@@ -113,6 +113,14 @@ def main():
     out.append("  (1, 'Hydraulický lis 2500 kN', 0, 2500, 400, 0, 0, 0),")
     out.append("  (2, 'Klikový lis 1600 kN', 1, 1600, 200, 6, 800, 20000),")
     out.append("  (3, 'Klikový lis 4000 kN', 1, 4000, 250, 8, 1000, 60000);")
+    # Tool steels: illustrative values for trying the program, not recommendations.
+    out.append("-- Illustrative tool-steel values for trying the program, not recommendations.")
+    out.append("INSERT INTO nastrojove_materialy (id, nazev, e_modul, poisson, dovolene_napeti) VALUES")
+    out.append("  (1, 'Rychlořezná ocel (průtlačník, vložka)', 217000, 0.29, 2200),")
+    out.append("  (2, 'Ledeburitická ocel pro práci za studena', 210000, 0.30, 1800),")
+    out.append("  (3, 'Slinutý karbid (vložka)', 540000, 0.22, 2800),")
+    out.append("  (4, 'Ocel objímky 1300', 210000, 0.30, 1300),")
+    out.append("  (5, 'Ocel objímky 1100', 210000, 0.30, 1100);")
     print("\n".join(out))
 
 

@@ -133,3 +133,17 @@ CREATE TABLE lisy (
   energie DOUBLE NOT NULL DEFAULT 0,
   KEY lisy_nazev (nazev)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The steels of the tools (punches, die inserts, shrink rings), maintained by
+-- MatEdit: the modulus of elasticity [MPa], Poisson's ratio and the
+-- allowable equivalent stress the shop uses for that steel at its hardness
+-- [MPa]. A database without this table works as before; it is added with
+-- this statement alone.
+CREATE TABLE nastrojove_materialy (
+  id INT NOT NULL PRIMARY KEY,
+  nazev VARCHAR(255) NOT NULL,
+  e_modul DOUBLE NOT NULL,
+  poisson DOUBLE NOT NULL,
+  dovolene_napeti DOUBLE NOT NULL,
+  KEY nastrojove_materialy_nazev (nazev)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "PressOptions.h"
 #include "ResultJson.h"
+#include "ToolOptions.h"
 #include "core/ExitCode.h"
 #include "domain/BackwardUnit.h"
 #include "output/ChartWorkbook.h"
@@ -15,10 +16,12 @@ namespace prolis::cli {
 
 namespace {
 QByteArray backwardJson(const std::vector<BackwardOutcome>& calculations, const bwd::BackwardUnit& unit,
-                        bool single, const PressRequest& press, const std::vector<PressAnswer>& answers) {
+                        bool single, const PressRequest& press, const std::vector<PressAnswer>& answers,
+                        const std::vector<ToolAnswer>& tools) {
     const auto more = [&](size_t i) {
         return [&, i](JsonWriter& m) {
             if (i < answers.size()) writePressMembers(m, press, answers[i]);
+            if (i < tools.size()) writeToolMembers(m, tools[i]);
         };
     };
     return indentedJson([&](JsonWriter& w) {
@@ -57,6 +60,8 @@ CommandEnd backwardCommand(Run& r) {
     if (!sources) return sources.refusal();
     const Outcome<PressRequest> press = pressRequest(o, r.db);
     if (!press) return press.refusal();
+    const Outcome<ToolRequest> tooling = toolRequest(o, r.db);
+    if (!tooling) return tooling.refusal();
     const bwd::Inputs in{o.value("--D0"), o.value("--h0"), o.value("--d"),
                          o.value("--H"),  o.value("--f1"), o.value("--f2")};
     const bool yes = o.flags.contains(QStringLiteral("--yes"));
@@ -102,6 +107,12 @@ CommandEnd backwardCommand(Run& r) {
             answers.push_back(std::move(a).value());
         }
     }
+    std::vector<ToolAnswer> kits;
+    for (const BackwardOutcome& c : calculations) {
+        Outcome<ToolAnswer> a = toolAnswer(*tooling, bwd::BackwardUnit::erased(c.entry));
+        if (!a) return a.refusal();
+        kits.push_back(std::move(a).value());
+    }
     Checked written;
     if (latestCalculation) written = writeCalculationOutputs(o, r.files, *latestCalculation);
     if (written && latestCalculation && press->any()) {
@@ -120,7 +131,8 @@ CommandEnd backwardCommand(Run& r) {
                                     out::outputsOf(unit.key())->summary->chart(unit.all()));
         }
     }
-    if (written) written = r.files.writeResult(backwardJson(calculations, unit, single, *press, answers), o);
+    if (written)
+        written = r.files.writeResult(backwardJson(calculations, unit, single, *press, answers, kits), o);
     if (!written) return written.refusal();
     return code;
 }

@@ -17,9 +17,17 @@ using CommandFunction = CommandEnd (*)(Run&);
 
 CommandFunction commandFunction(const QString& name) {
     static const QList<std::pair<const char*, CommandFunction>> table{
-        {"materials", materialsCommand}, {"material", materialCommand}, {"flow", flowCommand},
-        {"forward", forwardCommand},     {"backward", backwardCommand}, {"fit", fitCommand},
-        {"project", projectCommand},     {"batch", batchCommand},       {"presses", pressesCommand}};
+        {"materials", materialsCommand},
+        {"material", materialCommand},
+        {"flow", flowCommand},
+        {"forward", forwardCommand},
+        {"backward", backwardCommand},
+        {"fit", fitCommand},
+        {"project", projectCommand},
+        {"batch", batchCommand},
+        {"presses", pressesCommand},
+        {"die", dieCommand},
+        {"tool-materials", toolMaterialsCommand}};
     for (const auto& [n, f] : table)
         if (name == QLatin1String(n)) return f;
     return nullptr;

@@ -33,5 +33,7 @@ CommandEnd fitCommand(Run& r);
 CommandEnd projectCommand(Run& r);
 CommandEnd batchCommand(Run& r);
 CommandEnd pressesCommand(Run& r);
+CommandEnd dieCommand(Run& r);
+CommandEnd toolMaterialsCommand(Run& r);
 
 } // namespace prolis::cli

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "PressOptions.h"
 #include "ResultJson.h"
+#include "ToolOptions.h"
 #include "core/ExitCode.h"
 #include "domain/ForwardUnit.h"
 
@@ -17,6 +18,8 @@ CommandEnd forwardCommand(Run& r) {
     if (!sources) return sources.refusal();
     const Outcome<PressRequest> press = pressRequest(o, r.db);
     if (!press) return press.refusal();
+    const Outcome<ToolRequest> tooling = toolRequest(o, r.db);
+    if (!tooling) return tooling.refusal();
     const Outcome<Data> material = sources->constFirst()();
     if (!material) return material.refusal();
     const fwd::Inputs in{o.value("--D0"), o.value("--h0"), o.value("--D1"), o.value("--D2"),
@@ -35,6 +38,8 @@ CommandEnd forwardCommand(Run& r) {
         if (!a) return a.refusal();
         answer = std::move(a).value();
     }
+    const Outcome<ToolAnswer> kit = toolAnswer(*tooling, erased);
+    if (!kit) return kit.refusal();
     if (const Checked written = writeCalculationOutputs(o, r.files, erased); !written)
         return written.refusal();
     if (answer)
@@ -43,6 +48,7 @@ CommandEnd forwardCommand(Run& r) {
     const Checked written = r.files.writeResult(indentedJson([&](JsonWriter& w) {
                                                     writeForward(w, *c, [&](JsonWriter& m) {
                                                         if (answer) writePressMembers(m, *press, *answer);
+                                                        writeToolMembers(m, *kit);
                                                     });
                                                 }),
                                                 o);

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "ToolOptions.h"
+
 #include "core/NumberText.h"
 #include "db/ConnectionSettings.h"
 
@@ -18,6 +20,8 @@ const char* const MainHelp =
     "  project     výpočty souboru výpočtů (.prolis) a výstupy kteréhokoli z nich\n"
     "  fit         konstanty rovnic z naměřené křivky přetvárného odporu (JSON souboru materiálu)\n"
     "  presses     lisy databáze (JSON, sloupce tabulky lisy)\n"
+    "  die         matrice vsazená do objímek podle Lamého (napětí, využití, návrh přesahů)\n"
+    "  tool-materials  nástrojové materiály databáze (JSON)\n"
     "\n"
     "Společné volby:\n"
     "  --ini SOUBOR    nastavení připojení (jinak prolis.ini vedle programu, není-li tam,\n"
@@ -31,8 +35,22 @@ const char* const MainHelp =
     "Návratové kódy: 0 úspěch, 1 odmítnuto kontrolou, 2 chyba výpočtu,\n"
     "3 chyba databáze, nastavení nebo zápisu souboru, 64 chybné použití.\n";
 
+namespace {
+// The punch and die options on every command that calculates or reads a
+// calculation.
+QList<Command> withToolOptions(QList<Command> list) {
+    for (Command& c : list) {
+        const QString name = QLatin1String(c.name);
+        if (name != u"forward" && name != u"backward" && name != u"project") continue;
+        c.valued.unite(toolValuedOptions());
+        c.repeatable.unite(toolRepeatableOptions());
+    }
+    return list;
+}
+} // namespace
+
 const QList<Command>& commands() {
-    static const QList<Command> list{
+    static const QList<Command> list = withToolOptions({
         {"materials",
          "Použití: prolis-calc materials [--ini SOUBOR] [-o SOUBOR]\n"
          "Vypíše pole materiálů: id, nazev a jejich teploty (id, teplo) v pořadí dotazů.\n",
@@ -206,7 +224,30 @@ const QList<Command>& commands() {
          {"--ini", "-o", "--input", "--project"},
          {},
          {}},
-    };
+        {"die",
+         "Použití: prolis-calc die --bore D --pressure P [--outer D] --rings 0|1|2 [--diameters d1;d2]\n"
+         "                         [--interference δ1;δ2] (--layer-material NÁZEV | --layer-material-file "
+         "SOUBOR)...\n"
+         "                         [--ini SOUBOR] [-o SOUBOR]\n"
+         "Matrice vsazená do objímek podle Lamého: napětí vrstev při montáži a při zatížení tlakem P\n"
+         "na vnitřní průměr D, ekvivalentní napětí (Tresca) a využití každé vrstvy, tlaky v rozhraních.\n"
+         "Materiály vrstev od vložky ven (z databáze, tabulka nastrojove_materialy, nebo ze souboru\n"
+         "JSON se sloupci tabulky), jeden na vrstvu. --outer výchozí 5 × D; --diameters průměry rozhraní\n"
+         "(výchozí v geometrické řadě); --interference průměrový přesah v každém rozhraní v mm (bez něj\n"
+         "přesahy návrhu: tečné napětí ve vrtání vložky při zatížení 0, u dvou objímek stejně využité\n"
+         "objímky). Čísla s desetinnou čárkou, seznamy oddělené středníkem.\n",
+         {"--ini", "-o", "--bore", "--pressure", "--outer", "--rings", "--diameters", "--interference",
+          "--layer-material", "--layer-material-file"},
+         {},
+         {"--layer-material", "--layer-material-file"}},
+        {"tool-materials",
+         "Použití: prolis-calc tool-materials [--ini SOUBOR] [-o SOUBOR]\n"
+         "Vypíše nástrojové materiály databáze jako pole objektů se sloupci tabulky nastrojove_materialy\n"
+         "(id, nazev, e_modul MPa, poisson, dovolene_napeti MPa), podle názvu.\n",
+         {"--ini", "-o"},
+         {},
+         {}},
+    });
     return list;
 }
 
@@ -230,6 +271,7 @@ Outcome<Options> parse(const Command& cmd, const QStringList& args) {
             if (o.values.contains(a) && !cmd.repeatable.contains(a))
                 return misused(QStringLiteral("volba %1 je zadána vícekrát").arg(a));
             o.values[a].append(args[++i]);
+            o.inOrder.append({a, args[i]});
         } else if (cmd.flags.contains(a) || a == QLatin1String("--help") || a == QLatin1String("--verbose")) {
             o.flags.insert(a);
         } else if (cmd.takesFile && !a.startsWith(u'-') && o.positional.isEmpty()) {

@@ -33,6 +33,9 @@ struct Options {
     QHash<QString, QStringList> values;
     QSet<QString> flags;
     QStringList positional; // the file the command works on ("project FILE")
+    // The valued options in the order given (where the order of two options
+    // matters: the layers of a die from the insert outwards).
+    QList<std::pair<QString, QString>> inOrder;
 
     bool has(const QString& k) const { return values.contains(k) || flags.contains(k); }
     // The option's value (its last one); empty when not given.

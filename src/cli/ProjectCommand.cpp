@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "PressOptions.h"
 #include "ResultJson.h"
+#include "ToolOptions.h"
 #include "core/ExitCode.h"
 #include "core/NumberText.h"
 #include "domain/Workspace.h"
@@ -65,14 +66,22 @@ CommandEnd projectCommand(Run& r) {
                            .arg(eachOption(units, QStringLiteral("--%1 N"), QStringLiteral(" nebo "))));
     const Outcome<PressRequest> press = pressRequest(o, r.db);
     if (!press) return press.refusal();
-    if (press->any() && !one)
-        return misused(QStringLiteral("průběh síly a lis potřebují %1")
+    const Outcome<ToolRequest> tooling = toolRequest(o, r.db);
+    if (!tooling) return tooling.refusal();
+    if ((press->any() || tooling->any()) && !one)
+        return misused(QStringLiteral("průběh síly, lis a nástroje potřebují %1")
                            .arg(eachOption(units, QStringLiteral("--%1 N"), QStringLiteral(" nebo "))));
     std::optional<PressAnswer> answer;
     if (press->any()) {
         Outcome<PressAnswer> a = pressAnswer(*press, *one);
         if (!a) return a.refusal();
         answer = std::move(a).value();
+    }
+    ToolAnswer kit;
+    if (one) {
+        Outcome<ToolAnswer> a = toolAnswer(*tooling, *one);
+        if (!a) return a.refusal();
+        kit = std::move(a).value();
     }
     Checked written;
     if (one) written = writeCalculationOutputs(o, r.files, *one);
@@ -92,6 +101,7 @@ CommandEnd projectCommand(Run& r) {
         written = r.files.writeResult(projectListing(p, units,
                                                      [&](JsonWriter& w) {
                                                          if (answer) writePressMembers(w, *press, *answer);
+                                                         writeToolMembers(w, kit);
                                                      }),
                                       o);
     if (!written) return written.refusal();

@@ -1,8 +1,10 @@
 #pragma once
-// The shop's presses as the material database keeps them (table `lisy`),
-// read with the read-only account of Prolis.
+// The shop's presses and tool steels as the material database keeps them
+// (tables `lisy` and `nastrojove_materialy`), read with the read-only
+// account of Prolis.
 #include "db/MaterialDb.h"
 #include "domain/Press.h"
+#include "domain/Tools.h"
 
 #include <QList>
 
@@ -20,5 +22,11 @@ QList<press::Press> listPresses(MaterialConnection& connection);
 
 // Whether the database has the table of presses.
 bool hasPressTable(MaterialConnection& connection);
+
+// Every tool steel, by name; none when the database is older than the table.
+QList<tools::ToolMaterial> listToolMaterials(MaterialConnection& connection);
+bool hasToolMaterialTable(MaterialConnection& connection);
+// One row of the table read strictly.
+tools::ToolMaterial toolMaterialOf(const QSqlRecord& row);
 
 } // namespace prolis

@@ -63,3 +63,10 @@ INSERT INTO lisy (id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie)
   (1, 'Hydraulický 2500', 0, 2500, 400, 0, 0, 0),
   (2, 'Klikový 1600', 1, 1600, 200, 6, 800, 20000),
   (3, 'Klikový bez ojnice', 1, 1000, 100, 5, 0, 0);
+
+-- Tool steels: a punch steel, a carbide, two ring steels.
+INSERT INTO nastrojove_materialy (id, nazev, e_modul, poisson, dovolene_napeti) VALUES
+  (1, 'Rychlořezná', 217000, 0.29, 2200),
+  (2, 'Karbid', 540000, 0.22, 2800),
+  (3, 'Objímka 1300', 210000, 0.30, 1300),
+  (4, 'Objímka 1100', 210000, 0.30, 1100);
