@@ -2,6 +2,7 @@
 
 #include "gui/U_ProtlDopr.h"
 #include "gui/U_ProtlZpet.h"
+#include "gui/ToolTabs.h"
 #include "gui/U_PrubehSily.h"
 #include "gui/U_VypisMat.h"
 #include "widgets/UiServices.h"
@@ -21,7 +22,7 @@ void openBackwardWindow(QWidget* owner, Workspace& workspace) {
 }
 
 void openPressCheckWindow(QWidget* owner, Workspace& workspace) {
-    TPrubehSily window(workspace, loadShopPresses(), owner);
+    TPrubehSily window(workspace, loadShopPresses(), loadShopToolMaterials(), owner);
     ui().execModal(&window);
 }
 

@@ -6,6 +6,7 @@
 
 #include <Eigen/Dense>
 #include <cmath>
+#include <limits>
 
 namespace prolis::tools {
 
@@ -145,6 +146,31 @@ QList<double> defaultDiameters(double bore, double outer, int layers) {
     for (int j = 1; j < layers; ++j)
         d << bore * std::pow(outer / bore, double(j) / layers);
     return d;
+}
+
+StressCurves stressCurves(const DieVerdict& v, int pointsPerLayer) {
+    StressCurves c;
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    for (qsizetype j = 0; j < v.layers.size(); ++j) {
+        const DieLayer& l = v.layers[j];
+        if (j > 0) {
+            c.r << l.dIn / 2;
+            c.sigmaRLoad << gap;
+            c.sigmaTLoad << gap;
+            c.sigmaRAssembly << gap;
+            c.sigmaTAssembly << gap;
+        }
+        for (int i = 0; i < pointsPerLayer; ++i) {
+            const double r = l.dIn / 2 + (l.dOut - l.dIn) / 2 * i / (pointsPerLayer - 1);
+            const StressPair load = l.at(r, true), assembly = l.at(r, false);
+            c.r << r;
+            c.sigmaRLoad << load.sigmaR;
+            c.sigmaTLoad << load.sigmaT;
+            c.sigmaRAssembly << assembly.sigmaR;
+            c.sigmaTAssembly << assembly.sigmaT;
+        }
+    }
+    return c;
 }
 
 Outcome<QList<double>> proposeInterference(const DieInput& in) {

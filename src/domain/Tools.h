@@ -129,6 +129,14 @@ Outcome<DieVerdict> analyseDie(const DieInput& in);
 // and the rings equally used at their bores.
 Outcome<QList<double>> proposeInterference(const DieInput& in);
 
+// The stresses of a die as lines over the radius [mm]: σr and σt under load
+// and at assembly, `pointsPerLayer` points in each layer and a gap (a point
+// with not-a-number stresses) between two layers.
+struct StressCurves {
+    QList<double> r, sigmaRLoad, sigmaTLoad, sigmaRAssembly, sigmaTAssembly;
+};
+StressCurves stressCurves(const DieVerdict& v, int pointsPerLayer = 25);
+
 // Tresca with the axial stress 0.
 inline double tresca(const StressPair& s) {
     return std::max({std::abs(s.sigmaT - s.sigmaR), std::abs(s.sigmaT), std::abs(s.sigmaR)});

@@ -1,5 +1,7 @@
 #include "U_PrubehSily.h"
 
+#include "ToolTabs.h"
+
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
@@ -8,6 +10,7 @@
 #include "domain/Workspace.h"
 #include "output/PressReport.h"
 #include "output/TextSave.h"
+#include "output/ToolsReport.h"
 #include "print/ReportPainter.h"
 #include "widgets/UiServices.h"
 
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <qcustomplot.h>
 
 namespace prolis {
@@ -41,7 +45,8 @@ Outcome<QList<press::Press>> loadShopPresses() {
     }
 }
 
-TPrubehSily::TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>> presses, QWidget* owner)
+TPrubehSily::TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>> presses,
+                         Outcome<QList<tools::ToolMaterial>> steels, QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("PrubehSily"));
     setWindowTitle(QStringLiteral("Průběh síly a lis"));
@@ -60,11 +65,17 @@ TPrubehSily::TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>
     auto* lisLabel = new QLabel(QStringLiteral("&Lis:"));
     lisLabel->setBuddy(m_lis);
     grid->addWidget(vypocetLabel, 0, 0);
-    grid->addWidget(m_vypocet, 0, 1);
-    grid->addWidget(lisLabel, 0, 2);
-    grid->addWidget(m_lis, 0, 3);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 2);
+    grid->addWidget(m_vypocet, 0, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    // The press, the punch and the die, each on its own tab.
+    m_parts = new QTabWidget;
+    m_parts->setObjectName(QStringLiteral("Casti"));
+    auto* pressTab = new QWidget;
+    pressTab->setObjectName(QStringLiteral("LisTab"));
+    auto* pressGrid = new QGridLayout(pressTab);
+    pressGrid->addWidget(lisLabel, 0, 0);
+    pressGrid->addWidget(m_lis, 0, 1);
+    pressGrid->setColumnStretch(1, 1);
 
     m_graf = new QCustomPlot;
     m_graf->setObjectName(QStringLiteral("Graf"));
@@ -81,16 +92,25 @@ TPrubehSily::TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>
     QCPGraph* allowed = m_graf->addGraph();
     allowed->setName(QStringLiteral("dovolená síla lisu"));
     allowed->setPen(QPen(QColor(190, 30, 30), 2, Qt::DashLine));
-    grid->addWidget(m_graf, 1, 0, 1, 4);
-    grid->setRowStretch(1, 1);
+    pressGrid->addWidget(m_graf, 1, 0, 1, 2);
+    pressGrid->setRowStretch(1, 1);
 
     m_vysledek = new QLabel;
     m_vysledek->setObjectName(QStringLiteral("Vysledek"));
     m_vysledek->setWordWrap(true);
     m_vysledek->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_vysledek->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_vysledek->setMinimumHeight(110);
-    grid->addWidget(m_vysledek, 2, 0, 1, 4);
+    m_vysledek->setMinimumHeight(100);
+    pressGrid->addWidget(m_vysledek, 2, 0, 1, 2);
+    m_parts->addTab(pressTab, QStringLiteral("L&is"));
+    const QList<tools::ToolMaterial> steelList = steels.valueOr({});
+    const QString steelProblem = steels ? QString() : steels.text();
+    m_punch = new PunchTab(steelList, steelProblem);
+    m_parts->addTab(m_punch, QStringLiteral("Průtlač&ník"));
+    m_die = new DieTab(steelList, steelProblem);
+    m_parts->addTab(m_die, QStringLiteral("&Matrice"));
+    grid->addWidget(m_parts, 1, 0, 1, 4);
+    grid->setRowStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     m_tisk = new QPushButton(QStringLiteral("&Tisk"));
@@ -158,6 +178,11 @@ void TPrubehSily::VypocetChange() {
     m_calculation = chosenCalculation();
     m_curve.reset();
     m_verdict.reset();
+    std::optional<tools::ToolLoads> loads;
+    if (m_calculation)
+        if (const Outcome<tools::ToolLoads> l = tools::toolLoads(*m_calculation)) loads = *l;
+    m_punch->setLoads(loads);
+    m_die->setLoads(loads);
     if (m_calculation) {
         Outcome<press::LoadStroke> curve = press::loadStroke(*m_calculation);
         if (curve)
@@ -241,8 +266,10 @@ void TPrubehSily::redraw() {
 
 void TPrubehSily::TiskClick() {
     if (!m_curve || !m_calculation) return;
-    const QList<out::Page> pages =
+    QList<out::Page> pages =
         out::pressReport(*m_calculation, *m_curve, m_verdict ? chosenPress() : std::nullopt, m_verdict);
+    if (m_punch->verdict() || m_die->verdict())
+        pages << out::toolsPage(*m_calculation, m_punch->input(), m_punch->verdict(), m_die->verdict());
     ui().printPreview([&pages](QPagedPaintDevice* device) { paintReport(device, pages); });
 }
 

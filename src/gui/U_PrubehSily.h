@@ -1,11 +1,13 @@
 #pragma once
 // "Průběh síly a lis…": the load–stroke curve of any calculation of the
 // histories, drawn with the force the chosen press allows over the same
-// travel, the utilisation, the work and the verdict; the report page in the
-// print preview and the points as a CSV file.
+// travel, the utilisation, the work and the verdict; beside it the punch and
+// the die of the calculation; the report pages in the print preview and the
+// points as a CSV file.
 #include "core/Outcome.h"
 #include "domain/Press.h"
 #include "domain/Process.h"
+#include "domain/Tools.h"
 
 #include <QDialog>
 #include <optional>
@@ -14,10 +16,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QCustomPlot;
+class QTabWidget;
 
 namespace prolis {
 
 class Workspace;
+class PunchTab;
+class DieTab;
 
 // The shop's presses from the database (a database without the table has
 // none); refused with what the user is told when it cannot be read.
@@ -26,8 +31,10 @@ Outcome<QList<press::Press>> loadShopPresses();
 class TPrubehSily : public QDialog {
     Q_OBJECT
 public:
-    // `presses` as loadShopPresses gave them.
-    TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>> presses, QWidget* owner = nullptr);
+    // `presses` and `steels` as loadShopPresses and loadShopToolMaterials gave them.
+    TPrubehSily(const Workspace& workspace, Outcome<QList<press::Press>> presses,
+                Outcome<QList<tools::ToolMaterial>> steels = QList<tools::ToolMaterial>{},
+                QWidget* owner = nullptr);
 
     void VypocetChange();
     void LisChange();
@@ -38,6 +45,8 @@ public:
     const std::optional<press::LoadStroke>& curve() const { return m_curve; }
     const std::optional<press::PressVerdict>& verdict() const { return m_verdict; }
     QString resultText() const;
+    PunchTab& punch() const { return *m_punch; }
+    DieTab& die() const { return *m_die; }
 
 private:
     void redraw();
@@ -57,6 +66,9 @@ private:
     QLabel* m_vysledek;
     QPushButton* m_tisk;
     QPushButton* m_csv;
+    QTabWidget* m_parts;
+    PunchTab* m_punch;
+    DieTab* m_die;
 };
 
 inline const QString MsgNoCalculations = QStringLiteral(

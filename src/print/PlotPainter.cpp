@@ -50,6 +50,7 @@ void drawPlot(QPainter& painter, const out::Plot& plot, double dpmmX, double dpm
     bool any = false;
     for (const out::PlotSeries& s : plot.series)
         for (const auto& [x, y] : s.points) {
+            if (!std::isfinite(x) || !std::isfinite(y)) continue; // a gap
             if (!any) {
                 xLow = xHigh = x;
                 yLow = yHigh = y;
@@ -119,18 +120,24 @@ void drawPlot(QPainter& painter, const out::Plot& plot, double dpmmX, double dpm
         if (s.dashed) pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
         QPainterPath path;
+        bool start = true;
         for (qsizetype k = 0; k < s.points.size(); ++k) {
+            if (!std::isfinite(s.points[k].first) || !std::isfinite(s.points[k].second)) {
+                start = true; // a gap between two parts of the line
+                continue;
+            }
             const QPointF p(px(s.points[k].first), py(s.points[k].second));
-            if (k == 0)
+            if (start)
                 path.moveTo(p);
             else
                 path.lineTo(p);
+            start = false;
         }
         painter.drawPath(path);
         if (s.marked) {
             painter.setBrush(pen.color());
             for (const auto& [x, y] : s.points)
-                painter.drawEllipse(QPointF(px(x), py(y)), thin * 3, thin * 3);
+                if (std::isfinite(y)) painter.drawEllipse(QPointF(px(x), py(y)), thin * 3, thin * 3);
             painter.setBrush(Qt::NoBrush);
         }
     }

@@ -69,8 +69,8 @@ QString TestCliTools::writeFile(const QString& name, const QByteArray& text) {
 
 void TestCliTools::dieOnItsOwn() {
     const QString hss = m_dir->filePath("hss.json"), ring = m_dir->filePath("ring.json");
-    const Result r = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1", "--layer-material-file", hss,
-                          "--layer-material-file", ring});
+    const Result r = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1",
+                          "--layer-material-file", hss, "--layer-material-file", ring});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject o = r.object();
     const QJsonArray layers = o["layers"].toArray();
@@ -85,8 +85,8 @@ void TestCliTools::dieOnItsOwn() {
     QCOMPARE(o["interferencesMm"].toArray().size(), 1);
     QCOMPARE(o["interfacePressuresMPa"]["load"].toArray().size(), 1);
     // Given interferences: analysed as they are.
-    const Result given = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1", "--diameters", "90",
-                              "--interference", "0,1", "--outer", "180", "--layer-material-file", hss,
+    const Result given = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1", "--diameters",
+                              "90", "--interference", "0,1", "--outer", "180", "--layer-material-file", hss,
                               "--layer-material-file", ring});
     QVERIFY2(given.code == 0, qPrintable(given.err));
     QCOMPARE(given.object()["interferencesMm"], QJsonValue(QJsonArray{0.1}));
@@ -99,35 +99,47 @@ void TestCliTools::refusals_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     const QStringList two{"--layer-material-file", "hss.json", "--layer-material-file", "ring.json"};
-    QTest::newRow("zero bore") << (QStringList{"die", "--bore", "0", "--pressure", "1", "--rings", "1"} + two) << 64
-                               << "--bore potřebuje číslo větší než 0";
-    QTest::newRow("decimal point") << (QStringList{"die", "--bore", "40.5", "--pressure", "1", "--rings", "1"} + two)
-                                   << 64 << "desetinnou čárkou";
+    QTest::newRow("zero bore") << (QStringList{"die", "--bore", "0", "--pressure", "1", "--rings", "1"} + two)
+                               << 64 << "--bore potřebuje číslo větší než 0";
+    QTest::newRow("decimal point")
+        << (QStringList{"die", "--bore", "40.5", "--pressure", "1", "--rings", "1"} + two) << 64
+        << "desetinnou čárkou";
     QTest::newRow("outer at the bore")
-        << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1", "--outer", "40"} + two) << 64
-        << "Vnější průměr matrice 40 mm musí být větší než vnitřní 40 mm.";
+        << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1", "--outer", "40"} + two)
+        << 64 << "Vnější průměr matrice 40 mm musí být větší než vnitřní 40 mm.";
     QTest::newRow("diameters out of order")
-        << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1", "--diameters", "30"} + two) << 64
-        << "Průměry matrice musí od vnitřního k vnějšímu vzrůstat";
+        << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1", "--diameters", "30"} + two)
+        << 64 << "Průměry matrice musí od vnitřního k vnějšímu vzrůstat";
     QTest::newRow("interferences") << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1",
                                                    "--interference", "0,1;0,1"} +
                                        two)
                                    << 64 << "Přesahů je 2, ale rozhraní jen 1.";
-    QTest::newRow("three rings") << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "3"} + two) << 64
-                                 << "--rings potřebuje 0, 1 nebo 2";
-    QTest::newRow("layers missing") << QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "1",
-                                                   "--layer-material-file", "hss.json"}
+    QTest::newRow("three rings") << (QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "3"} +
+                                     two)
+                                 << 64 << "--rings potřebuje 0, 1 nebo 2";
+    QTest::newRow("layers missing") << QStringList{"die",     "--bore",  "40", "--pressure",
+                                                   "1",       "--rings", "1",  "--layer-material-file",
+                                                   "hss.json"}
                                     << 64 << "Materiálů vrstev je 1";
-    QTest::newRow("ν out of range") << QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "0",
-                                                   "--layer-material-file", "bad.json"}
+    QTest::newRow("ν out of range") << QStringList{"die",     "--bore",  "40", "--pressure",
+                                                   "1",       "--rings", "0",  "--layer-material-file",
+                                                   "bad.json"}
                                     << 2 << "Poissonovo číslo (poisson)";
-    QTest::newRow("no such file") << QStringList{"die", "--bore", "40", "--pressure", "1", "--rings", "0",
-                                                 "--layer-material-file", "none.json"}
+    QTest::newRow("no such file") << QStringList{"die",      "--bore",  "40", "--pressure",
+                                                 "1",        "--rings", "0",  "--layer-material-file",
+                                                 "none.json"}
                                   << 2 << "nelze číst";
-    QTest::newRow("punch without length")
-        << QStringList{"backward", "--material-file", "m.json", "--equation", "0", "--D0", "40", "--h0", "30", "--d",
-                       "30", "--H", "40", "--f1", "0,1", "--f2", "0,05", "--punch-material-file", "hss.json"}
-        << 64 << "chybí --punch-length";
+    QTest::newRow("punch without length") << QStringList{"backward", "--material-file",
+                                                         "m.json",   "--equation",
+                                                         "0",        "--D0",
+                                                         "40",       "--h0",
+                                                         "30",       "--d",
+                                                         "30",       "--H",
+                                                         "40",       "--f1",
+                                                         "0,1",      "--f2",
+                                                         "0,05",     "--punch-material-file",
+                                                         "hss.json"}
+                                          << 64 << "chybí --punch-length";
 }
 
 void TestCliTools::refusals() {
@@ -147,24 +159,58 @@ void TestCliTools::refusals() {
 void TestCliTools::calculationsTools() {
     const QString m = writeFile("m.json", WorkedMaterial), hss = m_dir->filePath("hss.json"),
                   ring = m_dir->filePath("ring.json");
-    const Result r = run({"backward", "--material-file", m, "--equation", "0", "--D0", "40", "--h0", "30", "--d", "30",
-                          "--H", "40", "--f1", "0,1", "--f2", "0,05", "--punch-length", "120", "--punch-material-file",
-                          hss, "--die-rings", "1", "--die-material-file", hss, "--die-material-file", ring});
+    const Result r = run({"backward", "--material-file",
+                          m,          "--equation",
+                          "0",        "--D0",
+                          "40",       "--h0",
+                          "30",       "--d",
+                          "30",       "--H",
+                          "40",       "--f1",
+                          "0,1",      "--f2",
+                          "0,05",     "--punch-length",
+                          "120",      "--punch-material-file",
+                          hss,        "--die-rings",
+                          "1",        "--die-material-file",
+                          hss,        "--die-material-file",
+                          ring});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject o = r.object();
     const double p = o["record"]["SigmaZ1str"].toString().section(' ', 0, 0).replace(',', '.').toDouble();
     QVERIFY(std::abs(o["punch"]["pressureMPa"].toDouble() - p) < 0.005);
-    QVERIFY(std::abs(o["punch"]["utilisationPercent"].toDouble() - o["punch"]["pressureMPa"].toDouble() / 22) < 1e-9);
+    QVERIFY(std::abs(o["punch"]["utilisationPercent"].toDouble() -
+                     o["punch"]["pressureMPa"].toDouble() / 22) < 1e-9);
     QCOMPARE(o["die"]["layers"][0]["dIn"].toDouble(), 40.0); // D0 of the cup
     QCOMPARE(o["die"]["layers"][0]["load"]["bore"][0].toDouble(), -o["punch"]["pressureMPa"].toDouble());
     // Another pressure typed; and a forward calculation.
-    const Result typed = run({"backward", "--material-file", m, "--equation", "0", "--D0", "40", "--h0", "30", "--d",
-                              "30", "--H", "40", "--f1", "0,1", "--f2", "0,05", "--die-rings", "0", "--die-pressure",
-                              "1000", "--die-material-file", hss});
+    const Result typed = run({"backward", "--material-file",
+                              m,          "--equation",
+                              "0",        "--D0",
+                              "40",       "--h0",
+                              "30",       "--d",
+                              "30",       "--H",
+                              "40",       "--f1",
+                              "0,1",      "--f2",
+                              "0,05",     "--die-rings",
+                              "0",        "--die-pressure",
+                              "1000",     "--die-material-file",
+                              hss});
     QCOMPARE(typed.object()["die"]["layers"][0]["load"]["bore"][0].toDouble(), -1000.0);
-    const Result f = run({"forward", "--material-file", m, "--equation", "0", "--die", "1", "--D0", "30", "--h0", "100",
-                          "--D1", "40", "--D2", "40", "--D3", "20", "--L1", "50", "--L3", "5", "--f1", "0,1", "--f3",
-                          "0,1", "--punch-length", "150", "--punch-beta", "2", "--punch-material-file", hss});
+    const Result f = run({"forward", "--material-file",
+                          m,         "--equation",
+                          "0",       "--die",
+                          "1",       "--D0",
+                          "30",      "--h0",
+                          "100",     "--D1",
+                          "40",      "--D2",
+                          "40",      "--D3",
+                          "20",      "--L1",
+                          "50",      "--L3",
+                          "5",       "--f1",
+                          "0,1",     "--f3",
+                          "0,1",     "--punch-length",
+                          "150",     "--punch-beta",
+                          "2",       "--punch-material-file",
+                          hss});
     QVERIFY2(f.code == 0, qPrintable(f.err));
     QVERIFY(f.object()["punch"]["bucklingForceKN"].toDouble() > 0);
 }
@@ -177,14 +223,16 @@ void TestCliTools::databaseSteels() {
     QCOMPARE(steels.size(), 4);
     QCOMPARE(steels[0]["nazev"].toString(), QStringLiteral("Karbid"));
     QCOMPARE(steels[0]["poisson"].toDouble(), 0.22);
-    const Result die = run({"die", "--bore", "30", "--pressure", "2000", "--rings", "2", "--layer-material", "Karbid",
-                            "--layer-material-file", m_dir->filePath("ring.json"), "--layer-material", "Objímka 1100"});
+    const Result die =
+        run({"die", "--bore", "30", "--pressure", "2000", "--rings", "2", "--layer-material", "Karbid",
+             "--layer-material-file", m_dir->filePath("ring.json"), "--layer-material", "Objímka 1100"});
     QVERIFY2(die.code == 0, qPrintable(die.err));
     const QJsonArray layers = die.object()["layers"].toArray();
     QCOMPARE(layers[0]["material"].toString(), QStringLiteral("Karbid"));
     QCOMPARE(layers[1]["material"].toString(), QStringLiteral("Objímka"));
     QCOMPARE(layers[2]["material"].toString(), QStringLiteral("Objímka 1100"));
-    const Result unknown = run({"die", "--bore", "30", "--pressure", "2000", "--rings", "0", "--layer-material", "X"});
+    const Result unknown =
+        run({"die", "--bore", "30", "--pressure", "2000", "--rings", "0", "--layer-material", "X"});
     QCOMPARE(unknown.code, 1);
     QCOMPARE(unknown.err, QStringLiteral("Nástrojový materiál „X“ v databázi není.\n"));
 }

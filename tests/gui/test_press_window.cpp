@@ -5,6 +5,7 @@
 #include "domain/BackwardCalc.h"
 #include "domain/ForwardCalc.h"
 #include "domain/Workspace.h"
+#include "gui/ToolTabs.h"
 #include "gui/U_PrubehSily.h"
 #include "support/Controls.h"
 #include "support/Materials.h"
@@ -53,6 +54,7 @@ private slots:
     void latestCalculationAndPressChange();
     void reportAndCsv();
     void whatItCannotDraw();
+    void punchAndDie();
 };
 
 void TestPressWindow::latestCalculationAndPressChange() {
@@ -175,6 +177,65 @@ void TestPressWindow::whatItCannotDraw() {
         QVERIFY(child<QLabel>(&window, "Vysledek")->text().endsWith(QStringLiteral("Spojení odmítnuto.")));
         QVERIFY(window.curve()); // the curve is drawn all the same
     }
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestPressWindow::punchAndDie() {
+    RecordingUi ui;
+    Workspace w;
+    addBackward(w, test::workedMaterial());
+    const QList<tools::ToolMaterial> steels{{1, QStringLiteral("Rychlořezná"), 217000, 0.29, 2200},
+                                            {2, QStringLiteral("Objímka 1300"), 210000, 0.30, 1300},
+                                            {3, QStringLiteral("Objímka 1100"), 210000, 0.30, 1100}};
+    TPrubehSily window(w, presses(), steels);
+    // The punch: nothing until its free length is typed.
+    QVERIFY(!window.punch().verdict());
+    child<QLineEdit>(&window, "PunchLength")->setText(QStringLiteral("120"));
+    QVERIFY(window.punch().verdict());
+    QCOMPARE(child<QComboBox>(&window, "PunchMaterial")->currentText(), QStringLiteral("Rychlořezná"));
+    QVERIFY2(child<QLabel>(&window, "PunchResult")->text().contains(QStringLiteral("Kritická síla vzpěru")),
+             qPrintable(child<QLabel>(&window, "PunchResult")->text()));
+    child<QLineEdit>(&window, "PunchLength")->setText(QStringLiteral("12.5"));
+    QVERIFY(!window.punch().verdict());
+    QVERIFY(child<QLabel>(&window, "PunchResult")->text().contains(QStringLiteral("„12.5“ není číslo")));
+    child<QLineEdit>(&window, "PunchLength")->setText(QStringLiteral("120"));
+
+    // The die: one ring, the proposal by default, the weaker steel outside.
+    child<QComboBox>(&window, "DieRings")->setCurrentIndex(1);
+    QVERIFY(window.die().verdict());
+    QVERIFY(window.die().verdict()->proposed);
+    QCOMPARE(window.die().verdict()->layers[1].material.nazev, QStringLiteral("Objímka 1300"));
+    QVERIFY(std::abs(window.die().verdict()->layers[0].load.bore.sigmaT) < 1e-6);
+    QCOMPARE(window.die().verdict()->layers[0].dIn, 40.0); // D0 of the cup
+    child<QPushButton>(&window, "Navrhnout")->click();
+    QVERIFY(!child<QLineEdit>(&window, "DieInterference")->text().isEmpty());
+    child<QLineEdit>(&window, "DieInterference")->setText(QStringLiteral("0,05"));
+    QVERIFY(!window.die().verdict()->proposed);
+    QCOMPARE(window.die().verdict()->interferencesMm, QList<double>{0.05});
+    child<QLineEdit>(&window, "DieDiameters")->setText(QStringLiteral("30"));
+    QVERIFY(!window.die().verdict());
+    QVERIFY(child<QLabel>(&window, "DieResult")->text().contains(QStringLiteral("Průměry matrice musí")));
+    child<QLineEdit>(&window, "DieDiameters")->clear();
+    child<QLineEdit>(&window, "DiePressure")->setText(QStringLiteral("900"));
+    QCOMPARE(window.die().verdict()->layers[0].load.bore.sigmaR, -900.0);
+    auto* plot = child<QCustomPlot>(&window, "DieGraf");
+    QCOMPARE(plot->graph(0)->dataCount(), 51); // two layers of 25 points and the gap
+
+    // Remembered for the run: a new window has the same settings.
+    TPrubehSily again(w, presses(), steels);
+    QCOMPARE(child<QLineEdit>(&again, "PunchLength")->text(), QStringLiteral("120"));
+    QCOMPARE(child<QComboBox>(&again, "DieRings")->currentIndex(), 1);
+    QCOMPARE(child<QLineEdit>(&again, "DieInterference")->text(), QStringLiteral("0,05"));
+    // The report: the press page and the tools' page, painted.
+    bool painted = false;
+    ui.onPreview = [&](const std::function<void(QPagedPaintDevice*)>& paint) {
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath("r.pdf"));
+        paint(&pdf);
+        painted = true;
+    };
+    child<QPushButton>(&again, "Tisk")->click();
+    QVERIFY(painted);
     QVERIFY(ui.messages.isEmpty());
 }
 

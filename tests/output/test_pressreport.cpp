@@ -4,6 +4,7 @@
 #include "domain/BackwardUnit.h"
 #include "domain/ForwardUnit.h"
 #include "output/PressReport.h"
+#include "output/ToolsReport.h"
 #include "print/PlotPainter.h"
 #include "print/ReportPainter.h"
 #include "support/Records.h"
@@ -40,6 +41,7 @@ private slots:
     void csv();
     void ticks_data();
     void ticks();
+    void toolsPage();
 };
 
 void TestPressReport::facts() {
@@ -113,6 +115,32 @@ void TestPressReport::ticks() {
     QCOMPARE(got.size(), ticks.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         QVERIFY2(std::abs(got[i] - ticks[i]) < 1e-9, qPrintable(QString::number(got[i])));
+}
+
+void TestPressReport::toolsPage() {
+    const proc::Calculation c =
+        test::backwardCalculation(test::backwardRecord(), test::summaryRows().first());
+    const tools::ToolMaterial hss{1, QStringLiteral("HSS"), 217000, 0.29, 2200};
+    const tools::ToolMaterial ring{2, QStringLiteral("Objímka"), 210000, 0.3, 1300};
+    const tools::PunchInput punch{1500, 30, 1000, 120, 0.7, 3, hss};
+    const Outcome<tools::PunchVerdict> pv = tools::checkPunch(punch);
+    const Outcome<tools::DieVerdict> dv = tools::analyseDie({40, 1500, 0, 1, {}, {}, {hss, ring}});
+    QVERIFY(pv && dv);
+    const out::Page page = out::toolsPage(c, punch, *pv, *dv);
+    const QStringList t = textsOf(page);
+    QCOMPARE(t.first(), out::ToolsReportTitle);
+    QVERIFY(t.contains(QStringLiteral("Průtlačník vyhoví")) ||
+            t.contains(QStringLiteral("Průtlačník nevyhoví")));
+    QVERIFY(t.contains(dv->suitable ? QStringLiteral("Matrice vyhoví") : QStringLiteral("Matrice nevyhoví")));
+    QVERIFY(t.join(' ').contains(QStringLiteral("(návrh)")));
+    QCOMPARE(page.plots.size(), 1);
+    QCOMPARE(page.plots[0].series.size(), 4);
+    QCOMPARE(page.plots[0].series[0].points.size(), 51); // two layers and the gap between them
+    QVERIFY(std::isnan(page.plots[0].series[0].points[25].second));
+    QImage image(827, 1169, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, &image, page);
 }
 
 QTEST_MAIN(TestPressReport)
