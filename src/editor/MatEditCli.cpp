@@ -22,6 +22,8 @@ const char* const Help =
     "         MatEdit --export NÁZEV -o SOUBOR [--ini SOUBOR] [--user UŽIVATEL]\n"
     "         MatEdit --export-presses SOUBOR | --import-presses SOUBOR [--replace] [--ini SOUBOR]\n"
     "                 [--user UŽIVATEL]\n"
+    "         MatEdit --export-tool-materials SOUBOR | --import-tool-materials SOUBOR [--replace]\n"
+    "                 [--ini SOUBOR] [--user UŽIVATEL]\n"
     "Bez voleb otevře okna editoru materiálové databáze.\n"
     "--import   vloží materiály ze souborů (pole objektů souboru materiálu, jeden na teplotu,\n"
     "           nebo jeden objekt); materiál téhož názvu nahradí jen s --replace; soubor\n"
@@ -31,6 +33,8 @@ const char* const Help =
     "           standardní výstup)\n"
     "--import-presses  vloží lisy takového pole, všechny, nebo při chybě žádný; lis téhož\n"
     "           názvu přepíše jen s --replace\n"
+    "--export-tool-materials, --import-tool-materials  totéž s nástrojovými materiály (tabulka\n"
+    "           nastrojove_materialy)\n"
     "--ini      soubor nastavení (jinak prolis.ini vedle programu, není-li tam,\n"
     "           ~/.config/Prolis/prolis.ini)\n"
     "--user     uživatel s právem zápisu (jinak uživatel ze souboru nastavení)\n"
@@ -39,7 +43,7 @@ const char* const Help =
 
 struct Options {
     QStringList imports;
-    QString exportName, output, ini, user, exportPresses, importPresses;
+    QString exportName, output, ini, user, exportPresses, importPresses, exportSteels, importSteels;
     bool replace = false, help = false, exporting = false;
 };
 
@@ -62,13 +66,15 @@ Outcome<Options> parse(const QStringList& args) {
             if (o.imports.isEmpty()) return misused(QStringLiteral("chybí soubor volby --import"));
             continue;
         }
-        QString* slot = a == u"--export"           ? &o.exportName
-                        : a == u"-o"               ? &o.output
-                        : a == u"--ini"            ? &o.ini
-                        : a == u"--user"           ? &o.user
-                        : a == u"--export-presses" ? &o.exportPresses
-                        : a == u"--import-presses" ? &o.importPresses
-                                                   : nullptr;
+        QString* slot = a == u"--export"                  ? &o.exportName
+                        : a == u"-o"                      ? &o.output
+                        : a == u"--ini"                   ? &o.ini
+                        : a == u"--user"                  ? &o.user
+                        : a == u"--export-presses"        ? &o.exportPresses
+                        : a == u"--import-presses"        ? &o.importPresses
+                        : a == u"--export-tool-materials" ? &o.exportSteels
+                        : a == u"--import-tool-materials" ? &o.importSteels
+                                                          : nullptr;
         if (slot) {
             const std::optional<QString> v = value();
             if (!v) return misused(QStringLiteral("chybí hodnota volby %1").arg(a));
@@ -83,10 +89,12 @@ Outcome<Options> parse(const QStringList& args) {
         }
     }
     const int actions = int(!o.imports.isEmpty()) + int(o.exporting) + int(!o.exportPresses.isEmpty()) +
-                        int(!o.importPresses.isEmpty());
+                        int(!o.importPresses.isEmpty()) + int(!o.exportSteels.isEmpty()) +
+                        int(!o.importSteels.isEmpty());
     if (!o.help && actions != 1)
         return misused(
-            QStringLiteral("zadejte jedno z --import, --export, --export-presses, --import-presses"));
+            QStringLiteral("zadejte jedno z --import, --export, --export-presses, --import-presses, "
+                           "--export-tool-materials, --import-tool-materials"));
     if (o.exporting && o.output.isEmpty()) return misused(QStringLiteral("chybí -o SOUBOR"));
     return o;
 }
@@ -191,15 +199,27 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
         if (!m) return m.refusal();
         imports.append(std::move(m).value());
     }
-    std::optional<QList<press::Press>> presses;
-    if (!o.importPresses.isEmpty()) {
-        const Outcome<QByteArray> file = readFile(o.importPresses, 16 * 1024 * 1024);
+    // The rows of a presses' or tool steels' file, read and checked first.
+    std::optional<QList<TableRow>> rows;
+    const bool steelsFile = !o.importSteels.isEmpty();
+    if (!o.importPresses.isEmpty() || steelsFile) {
+        const QString path = steelsFile ? o.importSteels : o.importPresses;
+        const Outcome<QByteArray> file = readFile(path, 16 * 1024 * 1024);
         if (!file)
             return refusal(Refusal::Unreadable,
-                           QStringLiteral("Soubor lisů %1 nelze číst: %2").arg(o.importPresses, file.text()));
-        Outcome<QList<press::Press>> read = press::pressesFromJson(*file, o.importPresses);
-        if (!read) return read.refusal();
-        presses = std::move(read).value();
+                           QStringLiteral("Soubor %1 nelze číst: %2").arg(path, file.text()));
+        rows.emplace();
+        if (steelsFile) {
+            const Outcome<QList<tools::ToolMaterial>> read = tools::toolMaterialsFromJson(*file, path);
+            if (!read) return read.refusal();
+            for (const tools::ToolMaterial& m : *read)
+                *rows << rowOf(m);
+        } else {
+            const Outcome<QList<press::Press>> read = press::pressesFromJson(*file, path);
+            if (!read) return read.refusal();
+            for (const press::Press& p : *read)
+                *rows << rowOf(p);
+        }
     }
     const Outcome<ConnectionSettings> settings = settingsOf(o, env);
     if (!settings) return settings.refusal();
@@ -211,24 +231,35 @@ Checked run(const Options& o, QIODevice& out, QTextStream& err, const CliEnviron
         MaterialStore store(connection, *settings);
         if (const Checked imported = importAll(store, imports, o.replace, err); !imported) return imported;
         if (o.exporting) return exportOne(store, o, out);
-        PressStore pressStore(store);
-        if (presses) {
-            const int n = pressStore.importAll(*presses, o.replace);
-            err << QStringLiteral("Uloženo lisů: %1.\n").arg(n);
+        PressStore presses(store);
+        ToolMaterialStore steels(store);
+        TableStore& table = (steelsFile || !o.exportSteels.isEmpty()) ? steels.table() : presses.table();
+        if (rows) {
+            const int n = table.importAll(*rows, o.replace);
+            err << (steelsFile ? QStringLiteral("Uloženo nástrojových materiálů: %1.\n")
+                               : QStringLiteral("Uloženo lisů: %1.\n"))
+                       .arg(n);
         }
-        if (!o.exportPresses.isEmpty()) {
-            if (!pressStore.hasTable()) return refusal(Refusal::Invalid, MsgNoPressTable);
-            const QByteArray json = press::pressesJson(pressStore.list()) + '\n';
+        const QString exportPath = o.exportSteels.isEmpty() ? o.exportPresses : o.exportSteels;
+        if (!exportPath.isEmpty()) {
+            if (!table.hasTable())
+                return refusal(Refusal::Invalid,
+                               o.exportSteels.isEmpty() ? MsgNoPressTable : MsgNoToolMaterialTable);
+            QByteArray json;
+            if (o.exportSteels.isEmpty())
+                json = press::pressesJson(presses.list());
+            else
+                json = tools::toolMaterialsJson(steels.list());
+            json += '\n';
             const Checked written =
-                o.exportPresses == u"-"
+                exportPath == u"-"
                     ? (writeAll(out, json)
                            ? Checked(Done{})
                            : Checked(refusal(Refusal::Unwritable, czechReason(out.errorString()))))
-                    : writeWholeFile(o.exportPresses, json);
+                    : writeWholeFile(exportPath, json);
             if (!written)
-                return refusal(
-                    Refusal::Unwritable,
-                    QStringLiteral("Soubor %1 nelze zapsat: %2").arg(o.exportPresses, written.text()));
+                return refusal(Refusal::Unwritable,
+                               QStringLiteral("Soubor %1 nelze zapsat: %2").arg(exportPath, written.text()));
         }
     } catch (const SaveRefused& e) {
         return refusal(Refusal::Invalid, e.message());

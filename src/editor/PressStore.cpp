@@ -1,177 +1,106 @@
 #include "PressStore.h"
 
-#include "StoreStatements.h"
-#include "db/PressCatalog.h"
-
-#include <QSqlRecord>
-
 namespace prolis::edit {
 
-using statements::run;
-
-bool PressStore::hasTable() {
-    bool has = false;
-    m_store.read([&] { has = hasPressTable(m_store.connection()); });
-    return has;
+TableRow rowOf(const press::Press& p) {
+    return {p.id, p.nazev, {double(p.typ), p.sila, p.zdvih, p.jmenovitaDraha, p.ojnice, p.energie}};
 }
 
-QList<press::Press> PressStore::list() {
-    QList<press::Press> out;
-    m_store.read([&] { out = listPresses(m_store.connection()); });
-    return out;
+press::Press pressOf(const TableRow& r) {
+    const auto v = [&](int i) { return r.values.value(i); };
+    return {r.id, r.nazev, static_cast<int>(v(0)), v(1), v(2), v(3), v(4), v(5)};
+}
+
+TableRow rowOf(const tools::ToolMaterial& m) {
+    return {m.id, m.nazev, {m.eModul, m.poisson, m.dovoleneNapeti}};
+}
+
+tools::ToolMaterial toolMaterialOf(const TableRow& r) {
+    return {r.id, r.nazev, r.values.value(0), r.values.value(1), r.values.value(2)};
 }
 
 namespace {
-press::Press pressOf(const QSqlRecord& r) {
-    press::Press p;
-    p.id = static_cast<int>(wholeNumber(r, QStringLiteral("id")).value_or(0));
-    p.nazev = r.value(QStringLiteral("nazev")).toString();
-    p.typ = static_cast<int>(wholeNumber(r, QStringLiteral("typ")).value_or(-1));
-    p.sila = columnNumber(r, QStringLiteral("sila"));
-    p.zdvih = columnNumber(r, QStringLiteral("zdvih"));
-    p.jmenovitaDraha = columnNumber(r, QStringLiteral("jmenovita_draha"));
-    p.ojnice = columnNumber(r, QStringLiteral("ojnice"));
-    p.energie = columnNumber(r, QStringLiteral("energie"));
-    return p;
+template <class T, class From> QList<T> each(const QList<TableRow>& rows, From from) {
+    QList<T> out;
+    for (const TableRow& r : rows)
+        out << from(r);
+    return out;
 }
-
-void refuseWithoutTable(MaterialConnection& c) {
-    if (!hasPressTable(c)) throw SaveRefused(MsgNoPressTable);
+template <class T> QList<TableRow> rows(const QList<T>& items) {
+    QList<TableRow> out;
+    for (const T& i : items)
+        out << rowOf(i);
+    return out;
 }
 } // namespace
 
-std::optional<press::Press> PressStore::loadIn(int id, bool locking) {
-    QSqlQuery q = run(m_store.connection(),
-                      QStringLiteral("select id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie "
-                                     "from lisy where id = ?%1")
-                          .arg(locking ? QStringLiteral(" for update") : QString()),
-                      {id});
-    if (!q.next()) return std::nullopt;
-    return pressOf(q.record());
-}
+PressStore::PressStore(MaterialStore& store)
+    : m_table(store, TableSpec{"lisy",
+                               {QStringLiteral("typ"), QStringLiteral("sila"), QStringLiteral("zdvih"),
+                                QStringLiteral("jmenovita_draha"), QStringLiteral("ojnice"),
+                                QStringLiteral("energie")},
+                               MsgNoPressTable,
+                               MsgPressChangedMeanwhile,
+                               msgPressDeletedMeanwhile(QStringLiteral("%1")),
+                               QStringLiteral("Lis „%1“ už v databázi je."),
+                               QStringLiteral("Lis „%1“ už v databázi je (přepíše jej --replace)."),
+                               QStringLiteral("Kopie "),
+                               QStringLiteral("lis „%1“"),
+                               [](const TableRow& r) {
+                                   // A type that is no whole number is no type.
+                                   if (r.values.value(0) != std::trunc(r.values.value(0)))
+                                       return Checked(refusal(Refusal::Invalid,
+                                                              QStringLiteral("Typ lisu musí být 0 nebo 1.")));
+                                   return press::checkPress(pressOf(r));
+                               }}) {}
 
-std::optional<int> PressStore::exactName(const QString& name, int except) {
-    QSqlQuery q = run(m_store.connection(),
-                      QStringLiteral("select id from lisy where nazev = ? and cast(nazev as binary) = "
-                                     "cast(? as binary) and id <> ? order by id for update"),
-                      {name, name, except});
-    if (!q.next()) return std::nullopt;
-    return q.value(0).toInt();
+QList<press::Press> PressStore::list() {
+    return each<press::Press>(m_table.list(), pressOf);
 }
-
-int PressStore::write(const press::Press& p, int id) {
-    if (const Checked ok = press::checkPress(p); !ok) throw SaveRefused(ok.text());
-    if (p.nazev.size() > 255) throw SaveRefused(QStringLiteral("Název lisu je delší než 255 znaků."));
-    if (exactName(p.nazev, id)) throw SaveRefused(QStringLiteral("Lis „%1“ už v databázi je.").arg(p.nazev));
-    const QList<QVariant> values{p.nazev, p.typ, p.sila, p.zdvih, p.jmenovitaDraha, p.ojnice, p.energie};
-    if (id == 0) {
-        id = m_store.newKey("lisy");
-        run(m_store.connection(),
-            QStringLiteral("insert into lisy (id, nazev, typ, sila, zdvih, jmenovita_draha, ojnice, energie) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            QList<QVariant>{id} + values);
-    } else {
-        run(m_store.connection(),
-            QStringLiteral("update lisy set nazev = ?, typ = ?, sila = ?, zdvih = ?, jmenovita_draha = ?, "
-                           "ojnice = ?, energie = ? where id = ?"),
-            values + QList<QVariant>{id});
-    }
-    return id;
-}
-
 int PressStore::save(const std::optional<press::Press>& loaded, const press::Press& edited) {
-    // Checked before anything is sent.
-    if (const Checked ok = press::checkPress(edited); !ok) throw SaveRefused(ok.text());
-    const bool existing = loaded && loaded->id > 0;
-    const auto landed = [&]() -> std::optional<int> {
-        const std::optional<int> id = existing ? std::optional<int>(loaded->id) : exactName(edited.nazev, 0);
-        if (!id) return std::nullopt;
-        std::optional<press::Press> now = loadIn(*id, false);
-        if (!now) return std::nullopt;
-        now->id = 0;
-        press::Press wanted = edited;
-        wanted.id = 0;
-        return *now == wanted ? id : std::nullopt;
-    };
-    return m_store.transaction(
-        [&] {
-            refuseWithoutTable(m_store.connection());
-            int id = 0;
-            if (existing) {
-                id = loaded->id;
-                const std::optional<press::Press> now = loadIn(id, true);
-                if (!now) throw DeletedMeanwhile(msgPressDeletedMeanwhile(loaded->nazev));
-                if (*now != *loaded) throw SaveRefused(MsgPressChangedMeanwhile);
-            }
-            return write(edited, id);
-        },
-        landed, QStringLiteral("lis „%1“").arg(edited.nazev));
+    return m_table.save(loaded ? std::optional<TableRow>(rowOf(*loaded)) : std::nullopt, rowOf(edited));
 }
-
 void PressStore::remove(const press::Press& loaded) {
-    if (loaded.id <= 0) return;
-    m_store.transaction(
-        [&] {
-            refuseWithoutTable(m_store.connection());
-            const std::optional<press::Press> now = loadIn(loaded.id, true);
-            if (!now) return 0; // gone already
-            if (*now != loaded) throw SaveRefused(MsgPressChangedMeanwhile);
-            run(m_store.connection(), QStringLiteral("delete from lisy where id = ?"), {loaded.id});
-            return 0;
-        },
-        [&]() -> std::optional<int> {
-            if (loadIn(loaded.id, false)) return std::nullopt;
-            return 0;
-        },
-        QStringLiteral("lis „%1“").arg(loaded.nazev));
+    m_table.remove(rowOf(loaded));
 }
-
 int PressStore::duplicate(const press::Press& p) {
-    press::Press copy = p;
-    copy.id = 0;
-    for (int n = 1;; ++n) {
-        copy.nazev = (n == 1 ? QStringLiteral("Kopie ") : QStringLiteral("Kopie %1 ").arg(n)) + p.nazev;
-        copy.nazev.truncate(255);
-        bool taken = false;
-        m_store.read([&] {
-            QSqlQuery q =
-                run(m_store.connection(),
-                    QStringLiteral("select id from lisy where nazev = ? and cast(nazev as binary) = "
-                                   "cast(? as binary)"),
-                    {copy.nazev, copy.nazev});
-            taken = q.next();
-        });
-        if (!taken) break;
-    }
-    return save(std::nullopt, copy);
+    return m_table.duplicate(rowOf(p));
+}
+int PressStore::importAll(const QList<press::Press>& presses, bool replace) {
+    return m_table.importAll(rows(presses), replace);
 }
 
-int PressStore::importAll(const QList<press::Press>& presses, bool replace) {
-    for (const press::Press& p : presses)
-        if (const Checked ok = press::checkPress(p); !ok) throw SaveRefused(ok.text());
-    return m_store.transaction(
-        [&] {
-            refuseWithoutTable(m_store.connection());
-            for (const press::Press& p : presses) {
-                const std::optional<int> there = exactName(p.nazev, 0);
-                if (there && !replace)
-                    throw SaveRefused(
-                        QStringLiteral("Lis „%1“ už v databázi je (přepíše jej --replace).").arg(p.nazev));
-                write(p, there.value_or(0));
-            }
-            return static_cast<int>(presses.size());
-        },
-        [&]() -> std::optional<int> {
-            for (const press::Press& p : presses) {
-                const std::optional<int> id = exactName(p.nazev, 0);
-                std::optional<press::Press> now = id ? loadIn(*id, false) : std::nullopt;
-                if (!now) return std::nullopt;
-                now->id = p.id;
-                if (*now != p) return std::nullopt;
-            }
-            return static_cast<int>(presses.size());
-        },
-        QStringLiteral("lisy ze souboru"));
+ToolMaterialStore::ToolMaterialStore(MaterialStore& store)
+    : m_table(
+          store,
+          TableSpec{
+              "nastrojove_materialy",
+              {QStringLiteral("e_modul"), QStringLiteral("poisson"), QStringLiteral("dovolene_napeti")},
+              MsgNoToolMaterialTable,
+              QStringLiteral("Nástrojový materiál mezitím změnil jiný uživatel. Načtěte jej znovu."),
+              QStringLiteral("Nástrojový materiál „%1“ mezitím smazal jiný uživatel. Uložíte-li jej, vloží "
+                             "se jako nový."),
+              QStringLiteral("Nástrojový materiál „%1“ už v databázi je."),
+              QStringLiteral("Nástrojový materiál „%1“ už v databázi je (přepíše jej --replace)."),
+              QStringLiteral("Kopie "),
+              QStringLiteral("nástrojový materiál „%1“"),
+              [](const TableRow& r) { return tools::checkToolMaterial(toolMaterialOf(r)); }}) {}
+
+QList<tools::ToolMaterial> ToolMaterialStore::list() {
+    return each<tools::ToolMaterial>(m_table.list(), toolMaterialOf);
+}
+int ToolMaterialStore::save(const std::optional<tools::ToolMaterial>& loaded,
+                            const tools::ToolMaterial& edited) {
+    return m_table.save(loaded ? std::optional<TableRow>(rowOf(*loaded)) : std::nullopt, rowOf(edited));
+}
+void ToolMaterialStore::remove(const tools::ToolMaterial& loaded) {
+    m_table.remove(rowOf(loaded));
+}
+int ToolMaterialStore::duplicate(const tools::ToolMaterial& m) {
+    return m_table.duplicate(rowOf(m));
+}
+int ToolMaterialStore::importAll(const QList<tools::ToolMaterial>& materials, bool replace) {
+    return m_table.importAll(rows(materials), replace);
 }
 
 } // namespace prolis::edit

@@ -1,11 +1,9 @@
 #pragma once
-// Writing the shop's presses (table `lisy`) by the material store's rules:
-// one transaction a save, tried again whole when it meets another writer,
-// on one server or any node of a cluster; a save over a change someone else
-// saved since the press was loaded is refused and writes nothing. Names are
-// compared exactly, as the materials' are.
-#include "MaterialStore.h"
+// Writing the shop's presses (table `lisy`) and tool steels (table
+// `nastrojove_materialy`) by the material store's rules (see TableStore).
+#include "TableStore.h"
 #include "domain/Press.h"
+#include "domain/Tools.h"
 
 #include <QList>
 #include <optional>
@@ -20,33 +18,46 @@ inline QString msgPressDeletedMeanwhile(const QString& name) {
     return QStringLiteral("Lis „%1“ mezitím smazal jiný uživatel. Uložíte-li jej, vloží se jako nový.")
         .arg(name);
 }
+inline const QString MsgNoToolMaterialTable = QStringLiteral(
+    "Databáze nemá tabulku nastrojove_materialy; nástrojové materiály nelze uložit (příkaz, který ji "
+    "přidá, uvádí README).");
 
+// Each operation raises SaveRefused (an impossible value, a name taken,
+// changed meanwhile, no table), DeletedMeanwhile or DatabaseError.
 class PressStore {
 public:
-    explicit PressStore(MaterialStore& store) : m_store(store) {}
-
-    // Whether the database has the table (an older one has not).
-    bool hasTable();
-    // Every press, by name (none without the table).
+    explicit PressStore(MaterialStore& store);
+    bool hasTable() { return m_table.hasTable(); }
     QList<press::Press> list();
-    // Saves `edited` (its values checked first); `loaded` is the press as
-    // this editor loaded it (none for a new one). Its id. Raises SaveRefused
-    // (an impossible value, a name taken, changed meanwhile, no table),
-    // DeletedMeanwhile or DatabaseError.
     int save(const std::optional<press::Press>& loaded, const press::Press& edited);
-    // Deletes it; refused when it changed since it was loaded.
     void remove(const press::Press& loaded);
-    // A copy named "Kopie <name>" (numbered when taken); its id.
     int duplicate(const press::Press& p);
-    // The presses of an export in one transaction, all or none: a name the
-    // database has is refused, or with `replace` overwritten. The count written.
     int importAll(const QList<press::Press>& presses, bool replace);
+    TableStore& table() { return m_table; }
 
 private:
-    std::optional<press::Press> loadIn(int id, bool locking);
-    std::optional<int> exactName(const QString& name, int except);
-    int write(const press::Press& p, int id);
-    MaterialStore& m_store;
+    TableStore m_table;
 };
+
+class ToolMaterialStore {
+public:
+    explicit ToolMaterialStore(MaterialStore& store);
+    bool hasTable() { return m_table.hasTable(); }
+    QList<tools::ToolMaterial> list();
+    int save(const std::optional<tools::ToolMaterial>& loaded, const tools::ToolMaterial& edited);
+    void remove(const tools::ToolMaterial& loaded);
+    int duplicate(const tools::ToolMaterial& m);
+    int importAll(const QList<tools::ToolMaterial>& materials, bool replace);
+    TableStore& table() { return m_table; }
+
+private:
+    TableStore m_table;
+};
+
+// Rows of the tables and back.
+TableRow rowOf(const press::Press& p);
+press::Press pressOf(const TableRow& r);
+TableRow rowOf(const tools::ToolMaterial& m);
+tools::ToolMaterial toolMaterialOf(const TableRow& r);
 
 } // namespace prolis::edit

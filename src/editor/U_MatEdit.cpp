@@ -83,6 +83,10 @@ TMatEdit::TMatEdit(MaterialRepository& store, QWidget* parent) : QMainWindow(par
     m_pressButton = button(QStringLiteral("&Lisy…"), "Lisy", [this] { OpenPresses(); });
     m_pressButton->setVisible(false);
     listButtons->addWidget(m_pressButton, 2, 0);
+    m_toolButton =
+        button(QStringLiteral("Nástro&je…"), "NastrojoveMaterialy", [this] { OpenToolMaterials(); });
+    m_toolButton->setVisible(false);
+    listButtons->addWidget(m_toolButton, 2, 1);
     listButtons->addWidget(button(QStringLiteral("Uk&ončit"), "Ukoncit", [this] { close(); }), 2, 2);
     left->addLayout(listButtons);
     columns->addWidget(leftPanel);
@@ -277,6 +281,15 @@ void TMatEdit::setPressEditor(std::function<void()> open) {
 
 void TMatEdit::OpenPresses() {
     if (m_openPresses) m_openPresses();
+}
+
+void TMatEdit::setToolMaterialEditor(std::function<void()> open) {
+    m_openToolMaterials = std::move(open);
+    m_toolButton->setVisible(bool(m_openToolMaterials));
+}
+
+void TMatEdit::OpenToolMaterials() {
+    if (m_openToolMaterials) m_openToolMaterials();
 }
 
 bool TMatEdit::SaveMaterial() {

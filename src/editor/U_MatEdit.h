@@ -45,6 +45,9 @@ public:
     // "Lisy…": the presses' editor (the button shows only when there is one).
     void setPressEditor(std::function<void()> open);
     void OpenPresses();
+    // "Nástroje…": the tool steels' editor.
+    void setToolMaterialEditor(std::function<void()> open);
+    void OpenToolMaterials();
     // A new temperature, empty or with the constants of the chosen one.
     void AddTemperature(int temperature, bool copyChosen);
     void DeleteTemperature();
@@ -104,6 +107,8 @@ private:
     bool m_showing = false;
     std::function<void()> m_openPresses;
     QPushButton* m_pressButton = nullptr;
+    std::function<void()> m_openToolMaterials;
+    QPushButton* m_toolButton = nullptr;
 };
 
 } // namespace prolis::edit

@@ -4,8 +4,8 @@
 #include "MatEditCli.h"
 #include "MaterialStore.h"
 #include "PressStore.h"
-#include "U_Lisy.h"
 #include "U_MatEdit.h"
+#include "U_Radky.h"
 #include "core/Errors.h"
 #include "core/TerminalPassword.h"
 #include "db/ConnectionSettings.h"
@@ -80,8 +80,13 @@ int main(int argc, char** argv) {
     prolis::edit::MaterialStore store(connection, settings); // reconnects after a lost connection
     prolis::edit::TMatEdit window(store);
     prolis::edit::PressStore presses(store);
+    prolis::edit::ToolMaterialStore steels(store);
     window.setPressEditor([&] {
-        prolis::edit::TLisy dialog(presses, &window);
+        prolis::edit::TRowsDialog dialog(presses.table(), prolis::edit::pressDialog(), &window);
+        prolis::ui().execModal(&dialog);
+    });
+    window.setToolMaterialEditor([&] {
+        prolis::edit::TRowsDialog dialog(steels.table(), prolis::edit::toolMaterialDialog(), &window);
         prolis::ui().execModal(&dialog);
     });
     window.show();

@@ -7,7 +7,7 @@
 #include "db/PressCatalog.h"
 #include "editor/MatEditCli.h"
 #include "editor/PressStore.h"
-#include "editor/U_Lisy.h"
+#include "editor/U_Radky.h"
 #include "support/RecordingUi.h"
 #include "support/TestDb.h"
 
@@ -50,6 +50,7 @@ private slots:
     void commandLineRoundTrip();
     void olderDatabase();
     void dialog();
+    void toolSteels();
 };
 
 void TestPressStore::initTestCase() {
@@ -260,7 +261,7 @@ void TestPressStore::olderDatabase() {
         QCOMPARE(e.message(), MsgNoPressTable);
     }
     test::RecordingUi ui;
-    TLisy dialog(presses);
+    TRowsDialog dialog(presses.table(), pressDialog());
     QCOMPARE(ui.texts(), QStringList{MsgNoPressTable});
     QVERIFY(!dialog.findChild<QPushButton*>("Ulozit")->isEnabled());
 }
@@ -271,7 +272,7 @@ void TestPressStore::dialog() {
     MaterialStore store(c);
     PressStore presses(store);
     test::RecordingUi ui;
-    TLisy dialog(presses);
+    TRowsDialog dialog(presses.table(), pressDialog());
     const auto field = [&](const char* name) { return dialog.findChild<QLineEdit*>(name); };
     auto* list = dialog.findChild<QListWidget*>("SeznamLisu");
     QCOMPARE(list->count(), 3);
@@ -303,6 +304,48 @@ void TestPressStore::dialog() {
     QCOMPARE(ui.texts().last(), QStringLiteral("Smazat lis „Z okna“?"));
     QVERIFY(!named(presses, QStringLiteral("Z okna")));
     QCOMPARE(list->count(), 3);
+}
+
+void TestPressStore::toolSteels() {
+    MaterialConnection c;
+    c.connect(editor());
+    MaterialStore store(c);
+    ToolMaterialStore steels(store);
+    QCOMPARE(steels.list().size(), 4);
+    const tools::ToolMaterial hss{0, QStringLiteral("Nová rychlořezná"), 217000, 0.29, 2150.5};
+    const int id = steels.save(std::nullopt, hss);
+    tools::ToolMaterial saved = hss;
+    saved.id = id;
+    QVERIFY(steels.list().contains(saved));
+    tools::ToolMaterial bad = saved;
+    bad.poisson = 0;
+    try {
+        steels.save(saved, bad);
+        QFAIL("saved an impossible ν");
+    } catch (const SaveRefused& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("(poisson)")), qPrintable(e.message()));
+    }
+    // The dialog over the table: a field that is no number, then a save.
+    test::RecordingUi ui;
+    TRowsDialog dialog(steels.table(), toolMaterialDialog());
+    QCOMPARE(dialog.findChild<QListWidget*>("SeznamMaterialu")->count(), 5);
+    dialog.findChild<QPushButton*>("Novy")->click();
+    dialog.findChild<QLineEdit*>("nazev")->setText(QStringLiteral("Z okna"));
+    dialog.findChild<QLineEdit*>("e_modul")->setText(QStringLiteral("210000"));
+    dialog.findChild<QLineEdit*>("poisson")->setText(QStringLiteral("0,3"));
+    dialog.findChild<QLineEdit*>("dovolene_napeti")->setText(QStringLiteral("x"));
+    dialog.findChild<QPushButton*>("Ulozit")->click();
+    QCOMPARE(ui.texts().last(),
+             QStringLiteral("Nástrojový materiál nebyl uložen:\rDovolené napětí [MPa]: „x“ není "
+                            "číslo (desetinná čárka: „1,5“)."));
+    dialog.findChild<QLineEdit*>("dovolene_napeti")->setText(QStringLiteral("1200"));
+    dialog.findChild<QPushButton*>("Ulozit")->click();
+    QCOMPARE(ui.texts().last(), QStringLiteral("Nástrojový materiál „Z okna“ byl uložen."));
+    dialog.findChild<QPushButton*>("Kopie")->click();
+    QCOMPARE(dialog.findChild<QLineEdit*>("nazev")->text(), QStringLiteral("Kopie Z okna"));
+    for (const tools::ToolMaterial& m : steels.list())
+        if (m.nazev.contains(QStringLiteral("Z okna")) || m.id == id) steels.remove(m);
+    QCOMPARE(steels.list().size(), 4);
 }
 
 QTEST_MAIN(TestPressStore)
