@@ -5,6 +5,7 @@
 #include "domain/BackwardCalc.h"
 #include "domain/ForwardCalc.h"
 #include "domain/Press.h"
+#include "domain/Tools.h"
 #include "domain/Workspace.h"
 #include "gui/U_PrubehSily.h"
 #include "support/Materials.h"
@@ -55,6 +56,23 @@ private slots:
             const Outcome<press::LoadStroke> curve = press::loadStroke(c);
             const press::PressVerdict v = press::checkCurve(*curve, Crank);
             QVERIFY(v.points.size() == 51);
+        }
+    }
+    void dieProposal_data() {
+        QTest::addColumn<int>("rings");
+        QTest::newRow("one ring") << 1;
+        QTest::newRow("two rings") << 2;
+    }
+    void dieProposal() {
+        QFETCH(int, rings);
+        const tools::ToolMaterial hss{1, QStringLiteral("HSS"), 217000, 0.29, 2200};
+        const tools::ToolMaterial ring{2, QStringLiteral("Objímka"), 210000, 0.3, 1300};
+        tools::DieInput in{40, 1800, 0, rings, {}, {}, {hss}};
+        for (int j = 0; j < rings; ++j)
+            in.materials << ring;
+        QBENCHMARK {
+            const Outcome<tools::DieVerdict> v = tools::analyseDie(in); // the proposal, then the analysis
+            QVERIFY(v && v->proposed);
         }
     }
     void redrawOnPressChange() {

@@ -4,6 +4,7 @@
 // curve over it gives a finite utilisation.
 #include "Invariants.h"
 #include "domain/Press.h"
+#include "domain/Tools.h"
 
 #include <cmath>
 
@@ -36,5 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (list)
         for (const press::Press& one : *list)
             if (!press::checkPress(one)) fuzz::violated("an imported press fails its check", one.nazev);
+    // The same bytes as a tool steel: accepted only when it passes its check,
+    // and then a die of it analyses to finite stresses.
+    const Outcome<tools::ToolMaterial> steel = tools::toolMaterialFromJson(text, QStringLiteral("fuzz.json"));
+    if (steel) {
+        if (!tools::checkToolMaterial(*steel)) fuzz::violated("an accepted steel fails its check", steel->nazev);
+        const Outcome<tools::DieVerdict> die = tools::analyseDie({40, 1500, 0, 1, {}, {}, {*steel, *steel}});
+        if (die)
+            for (const tools::DieLayer& l : die->layers)
+                if (!std::isfinite(l.equivalentMPa)) fuzz::violated("a die's stress", steel->nazev);
+    }
     return 0;
 }
