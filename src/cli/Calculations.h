@@ -5,6 +5,7 @@
 // questions by --yes), and the refusal of an error that ends a calculation.
 #include "CalcCli.h"
 #include "Options.h"
+#include "core/Errors.h"
 #include "core/Outcome.h"
 #include "db/MaterialCatalog.h"
 #include "domain/BackwardCalc.h"
@@ -53,6 +54,19 @@ private:
     std::optional<QString> m_password;
     bool m_unreachable = false;
 };
+
+// What `read` gives from the run's database (connected when first needed);
+// refused Unavailable, with the server's words, when it cannot be read.
+template <class T>
+Outcome<T> fromDatabase(MaterialDatabase& db, const std::function<T(MaterialConnection&)>& read) {
+    const Outcome<MaterialConnection*> c = db.connection();
+    if (!c) return c.refusal();
+    try {
+        return read(**c);
+    } catch (const Error& e) {
+        return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
+    }
+}
 
 // A material file of prolis-calc (one record); refused Failed when it cannot
 // be read or is no material.

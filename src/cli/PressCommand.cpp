@@ -7,15 +7,9 @@
 namespace prolis::cli {
 
 CommandEnd pressesCommand(Run& r) {
-    const Outcome<MaterialConnection*> c = r.db.connection();
-    if (!c) return c.refusal();
-    QList<press::Press> presses;
-    try {
-        presses = listPresses(**c);
-    } catch (const Error& e) {
-        return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
-    }
-    if (const Checked written = r.files.writeResult(press::pressesJson(presses), r.options); !written)
+    const Outcome<QList<press::Press>> presses = fromDatabase<QList<press::Press>>(r.db, listPresses);
+    if (!presses) return presses.refusal();
+    if (const Checked written = r.files.writeResult(press::pressesJson(*presses), r.options); !written)
         return written.refusal();
     return ExitOk;
 }

@@ -56,14 +56,9 @@ Outcome<PressRequest> pressRequest(const Options& o, MaterialDatabase& db) {
         r.press = *p;
     } else if (named) {
         const QString name = o.value(QStringLiteral("--press"));
-        const Outcome<MaterialConnection*> c = db.connection();
-        if (!c) return c.refusal();
-        QList<press::Press> presses;
-        try {
-            presses = listPresses(**c);
-        } catch (const Error& e) {
-            return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
-        }
+        const Outcome<QList<press::Press>> read = fromDatabase<QList<press::Press>>(db, listPresses);
+        if (!read) return read.refusal();
+        const QList<press::Press>& presses = *read;
         if (presses.isEmpty()) return refusal(Refusal::NotFound, press::MsgNoPresses);
         for (const press::Press& p : presses)
             if (p.nazev == name) r.press = p;

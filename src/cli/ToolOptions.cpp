@@ -80,13 +80,10 @@ public:
     explicit Steels(MaterialDatabase& db) : m_db(db) {}
     Outcome<tools::ToolMaterial> named(const QString& name) {
         if (!m_list) {
-            const Outcome<MaterialConnection*> c = m_db.connection();
-            if (!c) return c.refusal();
-            try {
-                m_list = listToolMaterials(**c);
-            } catch (const Error& e) {
-                return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
-            }
+            const Outcome<QList<tools::ToolMaterial>> read =
+                fromDatabase<QList<tools::ToolMaterial>>(m_db, listToolMaterials);
+            if (!read) return read.refusal();
+            m_list = *read;
         }
         if (m_list->isEmpty())
             return refusal(Refusal::NotFound,
@@ -359,15 +356,10 @@ CommandEnd dieCommand(Run& r) {
 
 // prolis-calc tool-materials: the tool steels of the database.
 CommandEnd toolMaterialsCommand(Run& r) {
-    const Outcome<MaterialConnection*> c = r.db.connection();
-    if (!c) return c.refusal();
-    QList<tools::ToolMaterial> list;
-    try {
-        list = listToolMaterials(**c);
-    } catch (const Error& e) {
-        return refusal(Refusal::Unavailable, errorDisplayText(e.message()));
-    }
-    if (const Checked written = r.files.writeResult(tools::toolMaterialsJson(list), r.options); !written)
+    const Outcome<QList<tools::ToolMaterial>> list =
+        fromDatabase<QList<tools::ToolMaterial>>(r.db, listToolMaterials);
+    if (!list) return list.refusal();
+    if (const Checked written = r.files.writeResult(tools::toolMaterialsJson(*list), r.options); !written)
         return written.refusal();
     return ExitOk;
 }

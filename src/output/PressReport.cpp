@@ -70,9 +70,7 @@ QStringList verdictLines(const press::PressVerdict& v) {
     return lines;
 }
 
-namespace {
-// Lines of at most `chars` characters, broken at blanks.
-QStringList wrapped(const QString& text, int chars) {
+QStringList wrappedLines(const QString& text, int chars) {
     QStringList lines;
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '))) {
@@ -85,7 +83,6 @@ QStringList wrapped(const QString& text, int chars) {
     if (!line.isEmpty()) lines << line;
     return lines;
 }
-} // namespace
 
 QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& curve,
                         const std::optional<press::Press>& press,
@@ -105,7 +102,7 @@ QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& cur
     top += 6;
     text(left, f.process);
     top += 6;
-    for (const QString& line : wrapped(QStringLiteral("Rozměry: ") + f.dimensions, 95)) {
+    for (const QString& line : wrappedLines(QStringLiteral("Rozměry: ") + f.dimensions, 95)) {
         text(left, line, FontRole::Text, full);
         top += 6;
     }
@@ -135,7 +132,7 @@ QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& cur
     top += plot.height + 5;
 
     if (press) {
-        for (const QString& line : wrapped(QStringLiteral("Lis: ") + pressLine(*press), 100)) {
+        for (const QString& line : wrappedLines(QStringLiteral("Lis: ") + pressLine(*press), 100)) {
             text(left, line, FontRole::Text, full);
             top += 6;
         }
@@ -172,7 +169,7 @@ QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& cur
         text(left, lines.first(), FontRole::Title);
         top += 10;
         for (qsizetype i = 1; i < lines.size(); ++i)
-            for (const QString& line : wrapped(lines[i], 95)) {
+            for (const QString& line : wrappedLines(lines[i], 95)) {
                 text(left, line, FontRole::Text, full);
                 top += 5.5;
             }

@@ -40,6 +40,10 @@ QList<Page> pressReport(const proc::Calculation& c, const press::LoadStroke& cur
 // empty where there is none).
 QByteArray loadStrokeCsv(const QList<press::CheckedPoint>& points);
 
+// Lines of at most `chars` characters, broken at blanks (a paragraph of a
+// report page).
+QStringList wrappedLines(const QString& text, int chars);
+
 inline const QString PressReportTitle = QStringLiteral("Průběh síly a kontrola lisu");
 
 } // namespace prolis::out

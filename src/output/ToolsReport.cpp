@@ -6,20 +6,6 @@
 namespace prolis::out {
 
 namespace {
-QStringList wrapped(const QString& text, int chars) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > chars) {
-            lines << line;
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty()) lines << line;
-    return lines;
-}
-
 QString steel(const tools::ToolMaterial& m) {
     return QStringLiteral("%1 (E %2 MPa, ν %3, dovolené napětí %4 MPa)")
         .arg(m.nazev, formatGeneral(m.eModul), formatGeneral(m.poisson), formatGeneral(m.dovoleneNapeti));
@@ -35,7 +21,7 @@ Page toolsPage(const proc::Calculation& c, const std::optional<tools::PunchInput
         page.texts.append({t, font, x, top, Anchor::Left, {}, full - (x - left)});
     };
     const auto paragraph = [&](const QString& t) {
-        for (const QString& line : wrapped(t, 100)) {
+        for (const QString& line : wrappedLines(t, 100)) {
             text(left, line);
             top += 5.5;
         }

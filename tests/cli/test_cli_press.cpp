@@ -4,7 +4,7 @@
 #include "cli/CalcCli.h"
 #include "core/Encoding.h"
 #include "print/ReportPainter.h"
-#include "support/TestDb.h"
+#include "support/CliRun.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -16,12 +16,6 @@
 using namespace prolis;
 
 namespace {
-struct Result {
-    int code;
-    QString out;
-    QString err;
-    const QJsonObject object() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
 
 const QByteArray WorkedMaterial =
     R"({"nazev": "Ocel", "teplo": 20, "pol_a": 800, "pol_b": 0.2, "ppol_a": 0.6667, "ppol_b": 1.2, "fimax": 1.4})";
@@ -41,33 +35,15 @@ private slots:
     void projectEntries();
 
 private:
-    Result run(const QStringList& args);
-    QString writeFile(const QString& name, const QByteArray& text);
+    test::CliResult run(const QStringList& args) const { return m_dir->run(args); }
+    QString writeFile(const QString& name, const QByteArray& text) const { return m_dir->write(name, text); }
     QStringList forward(const QStringList& more = {});
     QStringList backward(const QStringList& more = {});
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::CliFolder> m_dir;
 };
 
 void TestCliPress::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    if (test::haveTestDb()) writeFile(QStringLiteral("prolis.ini"), test::testDbIni());
-}
-
-Result TestCliPress::run(const QStringList& args) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QString err;
-    QTextStream e(&err);
-    cli::Environment env{m_dir->path(), [] { return QStringLiteral("prolis"); }, reportPdf, {}};
-    const int code = cli::run(args, out, e, env);
-    return {code, QString::fromUtf8(out.data()), err};
-}
-
-QString TestCliPress::writeFile(const QString& name, const QByteArray& text) {
-    const QString path = m_dir->filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(text);
-    return path;
+    m_dir = std::make_unique<test::CliFolder>();
 }
 
 QStringList TestCliPress::forward(const QStringList& more) {
@@ -121,9 +97,9 @@ QStringList TestCliPress::backward(const QStringList& more) {
 }
 
 void TestCliPress::forwardCurveAndCheck() {
-    const QString csv = m_dir->filePath("body.csv"), pdf = m_dir->filePath("lis.pdf");
-    const Result r = run(forward({"--load-stroke", "--press-file", writeFile("p.json", CrankPress),
-                                  "--load-stroke-csv", csv, "--press-pdf", pdf}));
+    const QString csv = m_dir->path("body.csv"), pdf = m_dir->path("lis.pdf");
+    const test::CliResult r = run(forward({"--load-stroke", "--press-file", writeFile("p.json", CrankPress),
+                                           "--load-stroke-csv", csv, "--press-pdf", pdf}));
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject o = r.object();
     const QJsonArray points = o["loadStroke"]["points"].toArray();
@@ -163,7 +139,7 @@ void TestCliPress::forwardCurveAndCheck() {
     QVERIFY(p.readAll().startsWith("%PDF"));
 
     // Without a press: the curve alone, no press member.
-    const Result alone = run(forward({"--load-stroke"}));
+    const test::CliResult alone = run(forward({"--load-stroke"}));
     QCOMPARE(alone.code, 0);
     QVERIFY(!alone.object().contains("press"));
     QCOMPARE(alone.object()["loadStroke"], o["loadStroke"]);
@@ -172,7 +148,7 @@ void TestCliPress::forwardCurveAndCheck() {
 }
 
 void TestCliPress::backwardCurveEndsAtTheRecordsForce() {
-    const Result r = run(backward({"--load-stroke"}));
+    const test::CliResult r = run(backward({"--load-stroke"}));
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonArray points = r.object()["loadStroke"]["points"].toArray();
     QCOMPARE(points.size(), 51);
@@ -207,23 +183,23 @@ void TestCliPress::badPressFiles_data() {
 void TestCliPress::badPressFiles() {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
-    const QString csv = m_dir->filePath("body.csv"), txt = m_dir->filePath("p.txt");
-    const Result r =
+    const QString csv = m_dir->path("body.csv"), txt = m_dir->path("p.txt");
+    const test::CliResult r =
         run(forward({"--press-file", writeFile("bad.json", text), "--load-stroke-csv", csv, "--text", txt}));
     QCOMPARE(r.code, 2); // as a material file that is no material
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(!QFile::exists(csv));
     QVERIFY(!QFile::exists(txt));
-    const Result missing = run(forward({"--press-file", m_dir->filePath("none.json")}));
+    const test::CliResult missing = run(forward({"--press-file", m_dir->path("none.json")}));
     QCOMPARE(missing.code, 2);
-    QCOMPARE(missing.err, QStringLiteral("Soubor lisu '%1' nelze číst.\n").arg(m_dir->filePath("none.json")));
+    QCOMPARE(missing.err, QStringLiteral("Soubor lisu '%1' nelze číst.\n").arg(m_dir->path("none.json")));
     QCOMPARE(run(forward({"--press", "A", "--press-file", "b"})).code, 64);
 }
 
 void TestCliPress::databasePresses() {
     REQUIRE_TEST_DB();
-    const Result list = run({"presses"});
+    const test::CliResult list = run({"presses"});
     QCOMPARE(list.code, 0);
     const QJsonArray presses = QJsonDocument::fromJson(list.out.toUtf8()).array();
     QCOMPARE(presses.size(), 3);
@@ -233,11 +209,11 @@ void TestCliPress::databasePresses() {
     QCOMPARE(presses[1]["energie"].toDouble(), 20000.0);
     QCOMPARE(QJsonDocument(presses[1].toObject()).object().keys().size(), 8);
 
-    const Result named = run(forward({"--press", "Hydraulický 2500"}));
+    const test::CliResult named = run(forward({"--press", "Hydraulický 2500"}));
     QCOMPARE(named.code, 0);
     QCOMPARE(named.object()["press"]["nazev"].toString(), QStringLiteral("Hydraulický 2500"));
     QVERIFY(!named.object()["press"]["suitable"].toBool()); // 4777 kN
-    const Result unknown = run(forward({"--press", "Lis 9"}));
+    const test::CliResult unknown = run(forward({"--press", "Lis 9"}));
     QCOMPARE(unknown.code, 1);
     QCOMPARE(unknown.err, QStringLiteral("Lis „Lis 9“ v databázi není.\n"));
 
@@ -246,32 +222,32 @@ void TestCliPress::databasePresses() {
          {qEnvironmentVariable("PROLIS_TEST_DB_EMPTY"), qEnvironmentVariable("PROLIS_TEST_DB_EDIT_OLD")}) {
         if (db.isEmpty()) continue;
         writeFile(QStringLiteral("prolis.ini"), test::testDbIni(db));
-        const Result none = run(forward({"--press", "Hydraulický 2500"}));
+        const test::CliResult none = run(forward({"--press", "Hydraulický 2500"}));
         QCOMPARE(none.code, 1);
         QCOMPARE(none.err, QStringLiteral("V databázi nejsou žádné lisy.\n"));
-        const Result empty = run({"presses"});
+        const test::CliResult empty = run({"presses"});
         QCOMPARE(empty.code, 0);
         QCOMPARE(empty.out, QStringLiteral("[]\n"));
     }
 }
 
 void TestCliPress::projectEntries() {
-    const QString project = m_dir->filePath("p.prolis");
+    const QString project = m_dir->path("p.prolis");
     // A batch keeps the calculation with its numbers and material.
     const QString line =
         QStringLiteral(
             R"({"id": 1, "command": "backward", "material": %1, "equation": 0, "fields": {"D0": "40", "h0": "30", "d": "30", "H": "40", "f1": "0,1", "f2": "0,05"}, "yes": true})")
             .arg(QString::fromUtf8(WorkedMaterial));
     const QString input = writeFile("b.jsonl", line.toUtf8() + "\n");
-    QCOMPARE(run({"batch", "--input", input, "-o", m_dir->filePath("out.jsonl"), "--project", project}).code,
-             0);
-    const Result direct = run(backward({"--load-stroke", "--press-file", writeFile("p.json", CrankPress)}));
-    const Result kept = run({"project", project, "--backward", "1", "--load-stroke", "--press-file",
-                             m_dir->filePath("p.json"), "--load-stroke-csv", m_dir->filePath("k.csv")});
+    QCOMPARE(run({"batch", "--input", input, "-o", m_dir->path("out.jsonl"), "--project", project}).code, 0);
+    const test::CliResult direct =
+        run(backward({"--load-stroke", "--press-file", writeFile("p.json", CrankPress)}));
+    const test::CliResult kept = run({"project", project, "--backward", "1", "--load-stroke", "--press-file",
+                                      m_dir->path("p.json"), "--load-stroke-csv", m_dir->path("k.csv")});
     QVERIFY2(kept.code == 0, qPrintable(kept.err));
     QCOMPARE(kept.object()["loadStroke"], direct.object()["loadStroke"]);
     QCOMPARE(kept.object()["press"], direct.object()["press"]);
-    QVERIFY(QFile::exists(m_dir->filePath("k.csv")));
+    QVERIFY(QFile::exists(m_dir->path("k.csv")));
     // The options need an entry.
     QCOMPARE(run({"project", project, "--load-stroke"}).code, 64);
 }

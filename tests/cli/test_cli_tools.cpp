@@ -3,7 +3,7 @@
 // database, and bad input refused with the command line's exit codes.
 #include "cli/CalcCli.h"
 #include "print/ReportPainter.h"
-#include "support/TestDb.h"
+#include "support/CliRun.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -15,12 +15,6 @@
 using namespace prolis;
 
 namespace {
-struct Result {
-    int code;
-    QString out;
-    QString err;
-    const QJsonObject object() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
 const QByteArray Hss = R"({"nazev": "HSS", "e_modul": 217000, "poisson": 0.29, "dovolene_napeti": 2200})";
 const QByteArray Ring = R"({"nazev": "Objímka", "e_modul": 210000, "poisson": 0.3, "dovolene_napeti": 1300})";
 const QByteArray WorkedMaterial =
@@ -38,39 +32,21 @@ private slots:
     void databaseSteels();
 
 private:
-    Result run(const QStringList& args);
-    QString writeFile(const QString& name, const QByteArray& text);
-    std::unique_ptr<QTemporaryDir> m_dir;
+    test::CliResult run(const QStringList& args) const { return m_dir->run(args); }
+    QString writeFile(const QString& name, const QByteArray& text) const { return m_dir->write(name, text); }
+    std::unique_ptr<test::CliFolder> m_dir;
 };
 
 void TestCliTools::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    if (test::haveTestDb()) writeFile(QStringLiteral("prolis.ini"), test::testDbIni());
+    m_dir = std::make_unique<test::CliFolder>();
     writeFile("hss.json", Hss);
     writeFile("ring.json", Ring);
 }
 
-Result TestCliTools::run(const QStringList& args) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QString err;
-    QTextStream e(&err);
-    cli::Environment env{m_dir->path(), [] { return QStringLiteral("prolis"); }, reportPdf, {}};
-    const int code = cli::run(args, out, e, env);
-    return {code, QString::fromUtf8(out.data()), err};
-}
-
-QString TestCliTools::writeFile(const QString& name, const QByteArray& text) {
-    const QString path = m_dir->filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(text);
-    return path;
-}
-
 void TestCliTools::dieOnItsOwn() {
-    const QString hss = m_dir->filePath("hss.json"), ring = m_dir->filePath("ring.json");
-    const Result r = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1",
-                          "--layer-material-file", hss, "--layer-material-file", ring});
+    const QString hss = m_dir->path("hss.json"), ring = m_dir->path("ring.json");
+    const test::CliResult r = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1",
+                                   "--layer-material-file", hss, "--layer-material-file", ring});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject o = r.object();
     const QJsonArray layers = o["layers"].toArray();
@@ -85,9 +61,9 @@ void TestCliTools::dieOnItsOwn() {
     QCOMPARE(o["interferencesMm"].toArray().size(), 1);
     QCOMPARE(o["interfacePressuresMPa"]["load"].toArray().size(), 1);
     // Given interferences: analysed as they are.
-    const Result given = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1", "--diameters",
-                              "90", "--interference", "0,1", "--outer", "180", "--layer-material-file", hss,
-                              "--layer-material-file", ring});
+    const test::CliResult given = run({"die", "--bore", "40", "--pressure", "1500", "--rings", "1",
+                                       "--diameters", "90", "--interference", "0,1", "--outer", "180",
+                                       "--layer-material-file", hss, "--layer-material-file", ring});
     QVERIFY2(given.code == 0, qPrintable(given.err));
     QCOMPARE(given.object()["interferencesMm"], QJsonValue(QJsonArray{0.1}));
     QVERIFY(!given.object()["proposed"].toBool());
@@ -149,30 +125,30 @@ void TestCliTools::refusals() {
     writeFile("bad.json", R"({"nazev": "Guma", "e_modul": 10, "poisson": 0.5, "dovolene_napeti": 1})");
     writeFile("m.json", WorkedMaterial);
     for (QString& a : args)
-        if (a.endsWith(".json")) a = m_dir->filePath(a);
-    const Result r = run(args);
+        if (a.endsWith(".json")) a = m_dir->path(a);
+    const test::CliResult r = run(args);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
 }
 
 void TestCliTools::calculationsTools() {
-    const QString m = writeFile("m.json", WorkedMaterial), hss = m_dir->filePath("hss.json"),
-                  ring = m_dir->filePath("ring.json");
-    const Result r = run({"backward", "--material-file",
-                          m,          "--equation",
-                          "0",        "--D0",
-                          "40",       "--h0",
-                          "30",       "--d",
-                          "30",       "--H",
-                          "40",       "--f1",
-                          "0,1",      "--f2",
-                          "0,05",     "--punch-length",
-                          "120",      "--punch-material-file",
-                          hss,        "--die-rings",
-                          "1",        "--die-material-file",
-                          hss,        "--die-material-file",
-                          ring});
+    const QString m = writeFile("m.json", WorkedMaterial), hss = m_dir->path("hss.json"),
+                  ring = m_dir->path("ring.json");
+    const test::CliResult r = run({"backward", "--material-file",
+                                   m,          "--equation",
+                                   "0",        "--D0",
+                                   "40",       "--h0",
+                                   "30",       "--d",
+                                   "30",       "--H",
+                                   "40",       "--f1",
+                                   "0,1",      "--f2",
+                                   "0,05",     "--punch-length",
+                                   "120",      "--punch-material-file",
+                                   hss,        "--die-rings",
+                                   "1",        "--die-material-file",
+                                   hss,        "--die-material-file",
+                                   ring});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject o = r.object();
     const double p = o["record"]["SigmaZ1str"].toString().section(' ', 0, 0).replace(',', '.').toDouble();
@@ -182,56 +158,56 @@ void TestCliTools::calculationsTools() {
     QCOMPARE(o["die"]["layers"][0]["dIn"].toDouble(), 40.0); // D0 of the cup
     QCOMPARE(o["die"]["layers"][0]["load"]["bore"][0].toDouble(), -o["punch"]["pressureMPa"].toDouble());
     // Another pressure typed; and a forward calculation.
-    const Result typed = run({"backward", "--material-file",
-                              m,          "--equation",
-                              "0",        "--D0",
-                              "40",       "--h0",
-                              "30",       "--d",
-                              "30",       "--H",
-                              "40",       "--f1",
-                              "0,1",      "--f2",
-                              "0,05",     "--die-rings",
-                              "0",        "--die-pressure",
-                              "1000",     "--die-material-file",
-                              hss});
+    const test::CliResult typed = run({"backward", "--material-file",
+                                       m,          "--equation",
+                                       "0",        "--D0",
+                                       "40",       "--h0",
+                                       "30",       "--d",
+                                       "30",       "--H",
+                                       "40",       "--f1",
+                                       "0,1",      "--f2",
+                                       "0,05",     "--die-rings",
+                                       "0",        "--die-pressure",
+                                       "1000",     "--die-material-file",
+                                       hss});
     QCOMPARE(typed.object()["die"]["layers"][0]["load"]["bore"][0].toDouble(), -1000.0);
-    const Result f = run({"forward", "--material-file",
-                          m,         "--equation",
-                          "0",       "--die",
-                          "1",       "--D0",
-                          "30",      "--h0",
-                          "100",     "--D1",
-                          "40",      "--D2",
-                          "40",      "--D3",
-                          "20",      "--L1",
-                          "50",      "--L3",
-                          "5",       "--f1",
-                          "0,1",     "--f3",
-                          "0,1",     "--punch-length",
-                          "150",     "--punch-beta",
-                          "2",       "--punch-material-file",
-                          hss});
+    const test::CliResult f = run({"forward", "--material-file",
+                                   m,         "--equation",
+                                   "0",       "--die",
+                                   "1",       "--D0",
+                                   "30",      "--h0",
+                                   "100",     "--D1",
+                                   "40",      "--D2",
+                                   "40",      "--D3",
+                                   "20",      "--L1",
+                                   "50",      "--L3",
+                                   "5",       "--f1",
+                                   "0,1",     "--f3",
+                                   "0,1",     "--punch-length",
+                                   "150",     "--punch-beta",
+                                   "2",       "--punch-material-file",
+                                   hss});
     QVERIFY2(f.code == 0, qPrintable(f.err));
     QVERIFY(f.object()["punch"]["bucklingForceKN"].toDouble() > 0);
 }
 
 void TestCliTools::databaseSteels() {
     REQUIRE_TEST_DB();
-    const Result list = run({"tool-materials"});
+    const test::CliResult list = run({"tool-materials"});
     QCOMPARE(list.code, 0);
     const QJsonArray steels = QJsonDocument::fromJson(list.out.toUtf8()).array();
     QCOMPARE(steels.size(), 4);
     QCOMPARE(steels[0]["nazev"].toString(), QStringLiteral("Karbid"));
     QCOMPARE(steels[0]["poisson"].toDouble(), 0.22);
-    const Result die =
+    const test::CliResult die =
         run({"die", "--bore", "30", "--pressure", "2000", "--rings", "2", "--layer-material", "Karbid",
-             "--layer-material-file", m_dir->filePath("ring.json"), "--layer-material", "Objímka 1100"});
+             "--layer-material-file", m_dir->path("ring.json"), "--layer-material", "Objímka 1100"});
     QVERIFY2(die.code == 0, qPrintable(die.err));
     const QJsonArray layers = die.object()["layers"].toArray();
     QCOMPARE(layers[0]["material"].toString(), QStringLiteral("Karbid"));
     QCOMPARE(layers[1]["material"].toString(), QStringLiteral("Objímka"));
     QCOMPARE(layers[2]["material"].toString(), QStringLiteral("Objímka 1100"));
-    const Result unknown =
+    const test::CliResult unknown =
         run({"die", "--bore", "30", "--pressure", "2000", "--rings", "0", "--layer-material", "X"});
     QCOMPARE(unknown.code, 1);
     QCOMPARE(unknown.err, QStringLiteral("Nástrojový materiál „X“ v databázi není.\n"));
