@@ -474,6 +474,22 @@ void TestBatch::longLineKeepsMemoryBounded() {
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PROLIS_CALC_PATH), {QStringLiteral("batch")});
     QVERIFY(p.waitForStarted());
+    // The peak of the running program (its own, since it started).
+    const auto peakKiB = [&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+        qint64 kiB = -1;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:")) kiB = line.mid(6).trimmed().split(' ').first().toLongLong();
+        return kiB;
+    };
+    // What the program holds once it answered a short line (a build with
+    // the sanitizer holds some 80 MB before any line).
+    p.write("x\n");
+    QByteArray first;
+    while (!first.endsWith('\n') && p.waitForReadyRead(30000))
+        first += p.readAllStandardOutput();
+    const qint64 started = peakKiB();
     const QByteArray piece(1024 * 1024, 'x');
     for (int i = 0; i < 100; ++i) {
         p.write(piece);
@@ -489,16 +505,13 @@ void TestBatch::longLineKeepsMemoryBounded() {
     QCOMPARE(
         answer,
         QByteArray("{\"id\":null,\"exit\":64,\"result\":null,\"message\":\"Řádek je delší než 2 MiB.\"}\n"));
-    // The peak of the running program (its own, since it started).
-    QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    qint64 peakKiB = -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) peakKiB = line.mid(6).trimmed().split(' ').first().toLongLong();
+    const qint64 peak = peakKiB();
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
-    QVERIFY2(peakKiB > 0 && peakKiB < 80 * 1024, qPrintable(QString::number(peakKiB) + " KiB"));
+    // The 100 MB line added at most a few of the 2 MiB a line may hold.
+    QVERIFY2(started > 0 && peak - started < 16 * 1024,
+             qPrintable(QStringLiteral("%1 KiB after a short line, %2 KiB after the long one").arg(started).arg(peak)));
 }
 
 void TestBatch::keptInTheHistoryOrder() {
