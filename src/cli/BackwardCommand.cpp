@@ -118,7 +118,11 @@ CommandEnd backwardCommand(Run& r) {
     if (written && latestCalculation && press->any()) {
         // The files of the latest calculation, as --text writes its protocol.
         const Outcome<PressAnswer> a = pressAnswer(*press, *latestCalculation);
-        written = a ? writePressFiles(*press, *a, *latestCalculation, r.files) : Checked(a.refusal());
+        const Outcome<ToolAnswer> kit = toolAnswer(*tooling, *latestCalculation);
+        written = !a     ? Checked(a.refusal())
+                  : !kit ? Checked(kit.refusal())
+                         : writePressFiles(*press, *a, *latestCalculation, r.files,
+                                           toolPages(*kit, *latestCalculation));
     }
     if (written) written = writeSummaryOutputs(o, r.files, unit.key(), unit.all());
     if (written && o.has(QStringLiteral("--chart"))) {

@@ -43,7 +43,9 @@ CommandEnd forwardCommand(Run& r) {
     if (const Checked written = writeCalculationOutputs(o, r.files, erased); !written)
         return written.refusal();
     if (answer)
-        if (const Checked written = writePressFiles(*press, *answer, erased, r.files); !written)
+        if (const Checked written =
+                writePressFiles(*press, *answer, erased, r.files, toolPages(*kit, erased));
+            !written)
             return written.refusal();
     const Checked written = r.files.writeResult(indentedJson([&](JsonWriter& w) {
                                                     writeForward(w, *c, [&](JsonWriter& m) {

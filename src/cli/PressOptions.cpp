@@ -142,13 +142,14 @@ void writePressMembers(JsonWriter& w, const PressRequest& request, const PressAn
 }
 
 Checked writePressFiles(const PressRequest& request, const PressAnswer& answer, const proc::Calculation& c,
-                        FileOutputs& files) {
+                        FileOutputs& files, const QList<out::Page>& more) {
     Checked done;
     if (!request.csv.isEmpty())
         done = files.write(request.csv, out::loadStrokeCsv(answer.verdict ? answer.verdict->points
                                                                           : press::pointsOf(answer.curve)));
     if (done && !request.pdf.isEmpty())
-        done = files.writePdf(request.pdf, out::pressReport(c, answer.curve, request.press, answer.verdict));
+        done = files.writePdf(request.pdf,
+                              out::pressReport(c, answer.curve, request.press, answer.verdict) + more);
     return done;
 }
 

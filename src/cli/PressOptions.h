@@ -48,7 +48,8 @@ Outcome<PressAnswer> pressAnswer(const PressRequest& request, const proc::Calcul
 void writePressMembers(JsonWriter& w, const PressRequest& request, const PressAnswer& answer);
 
 // The CSV and the report page the request asks for.
+// `more` pages follow the press's on --press-pdf (the tools').
 Checked writePressFiles(const PressRequest& request, const PressAnswer& answer, const proc::Calculation& c,
-                        FileOutputs& files);
+                        FileOutputs& files, const QList<out::Page>& more = {});
 
 } // namespace prolis::cli

@@ -85,7 +85,7 @@ CommandEnd projectCommand(Run& r) {
     }
     Checked written;
     if (one) written = writeCalculationOutputs(o, r.files, *one);
-    if (written && answer) written = writePressFiles(*press, *answer, *one, r.files);
+    if (written && answer) written = writePressFiles(*press, *answer, *one, r.files, toolPages(kit, *one));
     // The summary of the process that has one.
     for (const proc::Unit* unit : units) {
         const out::ProcessOutputs* outputs = out::outputsOf(unit->key());

@@ -6,6 +6,7 @@
 #include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "db/PressCatalog.h"
+#include "output/ToolsReport.h"
 
 #include <cmath>
 
@@ -218,6 +219,8 @@ Outcome<ToolAnswer> toolAnswer(const ToolRequest& request, const proc::Calculati
             tools::checkPunch({loads->punchPressure, loads->punchDiameter, loads->force, p.length, p.beta,
                                p.safety, p.material});
         if (!v) return asUsage(v.refusal());
+        a.punchInput = tools::PunchInput{
+            loads->punchPressure, loads->punchDiameter, loads->force, p.length, p.beta, p.safety, p.material};
         a.punch = *v;
     }
     if (request.die) {
@@ -299,6 +302,11 @@ void writeDie(JsonWriter& w, const tools::DieVerdict& v) {
     w.endObject();
     reasons(w, v.suitable, v.reasons);
     w.endObject();
+}
+
+QList<out::Page> toolPages(const ToolAnswer& a, const proc::Calculation& c) {
+    if (!a.punch && !a.die) return {};
+    return {out::toolsPage(c, a.punchInput, a.punch, a.die)};
 }
 
 void writeToolMembers(JsonWriter& w, const ToolAnswer& a) {

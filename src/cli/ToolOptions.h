@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "core/JsonWriter.h"
 #include "domain/Tools.h"
+#include "output/ReportPages.h"
 
 #include <optional>
 
@@ -37,12 +38,15 @@ struct ToolRequest {
 Outcome<ToolRequest> toolRequest(const Options& o, MaterialDatabase& db);
 
 struct ToolAnswer {
+    std::optional<tools::PunchInput> punchInput;
     std::optional<tools::PunchVerdict> punch;
     std::optional<tools::DieVerdict> die;
 };
 Outcome<ToolAnswer> toolAnswer(const ToolRequest& request, const proc::Calculation& c);
 
 void writeToolMembers(JsonWriter& w, const ToolAnswer& answer);
+// The tools' report page (none when no tool was asked for).
+QList<out::Page> toolPages(const ToolAnswer& answer, const proc::Calculation& c);
 void writeDie(JsonWriter& w, const tools::DieVerdict& v);
 
 } // namespace prolis::cli

@@ -189,6 +189,25 @@ void TestCliTools::calculationsTools() {
                                    hss});
     QVERIFY2(f.code == 0, qPrintable(f.err));
     QVERIFY(f.object()["punch"]["bucklingForceKN"].toDouble() > 0);
+    // The report: the press's page, then the tools'.
+    const QString pdf = m_dir->path("r.pdf");
+    const test::CliResult printed = run({"backward", "--material-file",
+                                         m,          "--equation",
+                                         "0",        "--D0",
+                                         "40",       "--h0",
+                                         "30",       "--d",
+                                         "30",       "--H",
+                                         "40",       "--f1",
+                                         "0,1",      "--f2",
+                                         "0,05",     "--press-pdf",
+                                         pdf,        "--punch-length",
+                                         "120",      "--punch-material-file",
+                                         hss});
+    QVERIFY2(printed.code == 0, qPrintable(printed.err));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2);
 }
 
 void TestCliTools::databaseSteels() {
