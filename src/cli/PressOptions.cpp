@@ -91,8 +91,7 @@ void writePressMembers(JsonWriter& w, const PressRequest& request, const PressAn
             w.endArray();
         }
         w.endArray();
-        w.key(QLatin1StringView("workJ"));
-        w.number(answer.curve.workJ);
+        w.member(QLatin1StringView("workJ"), answer.curve.workJ);
         if (answer.curve.leftOut > 0) {
             w.key(QLatin1StringView("leftOut"));
             w.integer(answer.curve.leftOut);
@@ -104,18 +103,13 @@ void writePressMembers(JsonWriter& w, const PressRequest& request, const PressAn
         const press::PressVerdict& v = *answer.verdict;
         w.key(QLatin1StringView("press"));
         w.beginObject();
-        w.key(QLatin1StringView("nazev"));
-        w.string(p.nazev);
+        w.member(QLatin1StringView("nazev"), p.nazev);
         w.key(QLatin1StringView("typ"));
         w.integer(p.typ);
-        w.key(QLatin1StringView("utilisationPercent"));
-        w.number(v.utilisationPercent);
-        w.key(QLatin1StringView("travelMm"));
-        w.number(v.travelMm);
-        w.key(QLatin1StringView("workJ"));
-        w.number(v.workJ);
-        w.key(QLatin1StringView("energieJ"));
-        w.number(p.energie);
+        w.member(QLatin1StringView("utilisationPercent"), v.utilisationPercent);
+        w.member(QLatin1StringView("travelMm"), v.travelMm);
+        w.member(QLatin1StringView("workJ"), v.workJ);
+        w.member(QLatin1StringView("energieJ"), p.energie);
         w.key(QLatin1StringView("suitable"));
         w.boolean(v.suitable);
         w.key(QLatin1StringView("reasons"));

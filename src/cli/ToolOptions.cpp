@@ -272,20 +272,15 @@ void writeDie(JsonWriter& w, const tools::DieVerdict& v) {
     w.beginArray(false);
     for (const tools::DieLayer& l : v.layers) {
         w.beginObject();
-        w.key(QLatin1StringView("dIn"));
-        w.number(l.dIn);
-        w.key(QLatin1StringView("dOut"));
-        w.number(l.dOut);
-        w.key(QLatin1StringView("material"));
-        w.string(l.material.nazev);
+        w.member(QLatin1StringView("dIn"), l.dIn);
+        w.member(QLatin1StringView("dOut"), l.dOut);
+        w.member(QLatin1StringView("material"), l.material.nazev);
         w.key(QLatin1StringView("assembly"));
         stresses(w, l.assembly);
         w.key(QLatin1StringView("load"));
         stresses(w, l.load);
-        w.key(QLatin1StringView("equivalentMPa"));
-        w.number(l.equivalentMPa);
-        w.key(QLatin1StringView("utilisationPercent"));
-        w.number(l.utilisationPercent);
+        w.member(QLatin1StringView("equivalentMPa"), l.equivalentMPa);
+        w.member(QLatin1StringView("utilisationPercent"), l.utilisationPercent);
         w.endObject();
     }
     w.endArray();
@@ -314,14 +309,10 @@ void writeToolMembers(JsonWriter& w, const ToolAnswer& a) {
         const tools::PunchVerdict& p = *a.punch;
         w.key(QLatin1StringView("punch"));
         w.beginObject();
-        w.key(QLatin1StringView("pressureMPa"));
-        w.number(p.pressureMPa);
-        w.key(QLatin1StringView("utilisationPercent"));
-        w.number(p.utilisationPercent);
-        w.key(QLatin1StringView("bucklingForceKN"));
-        w.number(p.bucklingForceKN);
-        w.key(QLatin1StringView("bucklingSafety"));
-        w.number(p.bucklingSafety);
+        w.member(QLatin1StringView("pressureMPa"), p.pressureMPa);
+        w.member(QLatin1StringView("utilisationPercent"), p.utilisationPercent);
+        w.member(QLatin1StringView("bucklingForceKN"), p.bucklingForceKN);
+        w.member(QLatin1StringView("bucklingSafety"), p.bucklingSafety);
         reasons(w, p.suitable, p.reasons);
         w.endObject();
     }

@@ -28,6 +28,16 @@ public:
     void key(QLatin1StringView name);
     void key(QStringView name);
 
+    // A member of the open object: its key and a number (or text).
+    void member(QLatin1StringView name, double v) {
+        key(name);
+        number(v);
+    }
+    void member(QLatin1StringView name, QStringView v) {
+        key(name);
+        string(v);
+    }
+
     void string(QStringView s);
     // The shortest text that reads back as the same double; infinity or NaN
     // raise MathError (JSON has no text for them).

@@ -205,8 +205,7 @@ void writePress(JsonWriter& w, const Press& p) {
     w.beginObject();
     w.key(QLatin1StringView("id"));
     w.integer(p.id);
-    w.key(QLatin1StringView("nazev"));
-    w.string(p.nazev);
+    w.member(QLatin1StringView("nazev"), p.nazev);
     w.key(QLatin1StringView("typ"));
     w.integer(p.typ);
     for (const auto& [key, v] : {std::pair{"sila", p.sila},
@@ -214,8 +213,7 @@ void writePress(JsonWriter& w, const Press& p) {
                                  {"jmenovita_draha", p.jmenovitaDraha},
                                  {"ojnice", p.ojnice},
                                  {"energie", p.energie}}) {
-        w.key(QLatin1StringView(key));
-        w.number(v);
+        w.member(QLatin1StringView(key), v);
     }
     w.endObject();
 }

@@ -91,14 +91,10 @@ QByteArray toolMaterialsJson(const QList<ToolMaterial>& materials) {
         w.beginObject();
         w.key(QLatin1StringView("id"));
         w.integer(m.id);
-        w.key(QLatin1StringView("nazev"));
-        w.string(m.nazev);
-        w.key(QLatin1StringView("e_modul"));
-        w.number(m.eModul);
-        w.key(QLatin1StringView("poisson"));
-        w.number(m.poisson);
-        w.key(QLatin1StringView("dovolene_napeti"));
-        w.number(m.dovoleneNapeti);
+        w.member(QLatin1StringView("nazev"), m.nazev);
+        w.member(QLatin1StringView("e_modul"), m.eModul);
+        w.member(QLatin1StringView("poisson"), m.poisson);
+        w.member(QLatin1StringView("dovolene_napeti"), m.dovoleneNapeti);
         w.endObject();
     }
     w.endArray();
