@@ -48,6 +48,14 @@ public:
         return m_nextSerial;
     }
 
+    // The index of the entry added last (none in an empty history).
+    std::optional<int> newest() const {
+        std::optional<int> found;
+        for (int i = 0; i < size(); ++i)
+            if (!found || m_entries[i].serial > m_entries[*found].serial) found = i;
+        return found;
+    }
+
     // The index of the entry with this serial number, if it is still there.
     std::optional<int> indexOf(quint64 serial) const {
         for (int i = 0; i < size(); ++i)

@@ -109,8 +109,8 @@ bool tryTextToFloat(const QString& text, double& value) {
     if (res.ptr != o) return false;
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves r untouched on a range error: tell overflow from
-        // underflow with strtod in the C locale (the process locale may use
-        // a decimal comma and stop at the point written above).
+        // underflow by reading it again under the C locale, given explicitly
+        // (never the process's, which may stop at the point written above).
         r = strtod_l(out, nullptr, cLocale());
         if (std::isinf(r)) return false;
     } else if (res.ec != std::errc()) {

@@ -99,10 +99,7 @@ QString BackwardUnit::line(int i) const {
 }
 
 std::optional<int> BackwardUnit::newest() const {
-    std::optional<int> found;
-    for (int i = 0; i < history.size(); ++i)
-        if (!found || history.serialAt(i) > history.serialAt(*found)) found = i;
-    return found;
+    return history.newest();
 }
 
 proc::Calculation BackwardUnit::at(int i) const {

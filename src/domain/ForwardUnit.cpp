@@ -89,10 +89,7 @@ QString ForwardUnit::line(int i) const {
 }
 
 std::optional<int> ForwardUnit::newest() const {
-    std::optional<int> found;
-    for (int i = 0; i < history.size(); ++i)
-        if (!found || history.serialAt(i) > history.serialAt(*found)) found = i;
-    return found;
+    return history.newest();
 }
 
 proc::Calculation ForwardUnit::at(int i) const {

@@ -171,31 +171,11 @@ PressVerdict checkCurve(const LoadStroke& curve, const Press& press) {
 
 namespace {
 Outcome<Press> pressOf(const json::Document& doc, const json::Node& object, const QString& where) {
-    const QStringList& names = columnNames();
-    const auto found =
-        rows::members(doc, object, names, {QStringLiteral("id")}, where, QStringLiteral("lis"));
-    if (!found) return found.refusal();
-    Press p;
-    std::array<double*, 8> numbers{nullptr,  nullptr,           nullptr,   &p.sila,
-                                   &p.zdvih, &p.jmenovitaDraha, &p.ojnice, &p.energie};
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const json::Node* n = (*found)[i];
-        if (!n) continue;
-        if (i == 1) {
-            const Outcome<QString> name = rows::text(*n, names[i], where);
-            if (!name) return name.refusal();
-            p.nazev = *name;
-            continue;
-        }
-        const Outcome<double> v = rows::number(*n, names[i], where, i == 0 || i == 2);
-        if (!v) return v.refusal();
-        if (i == 0)
-            p.id = static_cast<int>(*v);
-        else if (i == 2)
-            p.typ = static_cast<int>(*v);
-        else
-            *numbers[static_cast<size_t>(i)] = *v;
-    }
+    const Outcome<rows::Row> r =
+        rows::row(doc, object, columnNames(), {QStringLiteral("typ")}, where, QStringLiteral("lis"));
+    if (!r) return r.refusal();
+    const QList<double>& v = r->numbers;
+    const Press p{r->id, r->nazev, static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5]};
     if (const Checked ok = checkPress(p); !ok)
         return refusal(Refusal::Invalid, QStringLiteral("%1: %2").arg(where, ok.text()));
     return p;

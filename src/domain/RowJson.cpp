@@ -59,4 +59,29 @@ Outcome<QString> text(const json::Node& n, const QString& key, const QString& wh
     return json::Document::stringOf(n);
 }
 
+Outcome<Row> row(const json::Document& doc, const json::Node& object, const QStringList& columns,
+                 const QStringList& whole, const QString& where, const QString& what) {
+    const auto found = members(doc, object, columns, {QStringLiteral("id")}, where, what);
+    if (!found) return found.refusal();
+    Row r;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const json::Node* n = (*found)[i];
+        if (columns[i] == QLatin1String("nazev")) {
+            const Outcome<QString> name = text(*n, columns[i], where);
+            if (!name) return name.refusal();
+            r.nazev = *name;
+            continue;
+        }
+        if (!n) continue; // the id left out
+        const bool id = columns[i] == QLatin1String("id");
+        const Outcome<double> v = number(*n, columns[i], where, id || whole.contains(columns[i]));
+        if (!v) return v.refusal();
+        if (id)
+            r.id = static_cast<int>(*v);
+        else
+            r.numbers << *v;
+    }
+    return r;
+}
+
 } // namespace prolis::rows

@@ -25,6 +25,17 @@ Outcome<QList<const json::Node*>> members(const json::Document& doc, const json:
                                           const QStringList& columns, const QStringList& optional,
                                           const QString& where, const QString& what);
 
+// One object of a table whose columns are `id`, `nazev` and numbers after
+// them: `id` may be left out (0); the columns named in `whole` hold whole
+// numbers. Refused naming the key.
+struct Row {
+    int id = 0;
+    QString nazev;
+    QList<double> numbers; // the columns after `nazev`, in order
+};
+Outcome<Row> row(const json::Document& doc, const json::Node& object, const QStringList& columns,
+                 const QStringList& whole, const QString& where, const QString& what);
+
 // A number member (a whole one when `whole`); refused naming the key.
 Outcome<double> number(const json::Node& n, const QString& key, const QString& where, bool whole = false);
 // A text member; refused naming the key.

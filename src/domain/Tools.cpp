@@ -35,28 +35,10 @@ Checked checkToolMaterial(const ToolMaterial& m) {
 
 namespace {
 Outcome<ToolMaterial> materialOf(const json::Document& doc, const json::Node& object, const QString& where) {
-    const QStringList& names = columnNames();
-    const auto found = rows::members(doc, object, names, {QStringLiteral("id")}, where,
-                                     QStringLiteral("nástrojový materiál"));
-    if (!found) return found.refusal();
-    ToolMaterial m;
-    std::array<double*, 5> numbers{nullptr, nullptr, &m.eModul, &m.poisson, &m.dovoleneNapeti};
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const json::Node* n = (*found)[i];
-        if (!n) continue;
-        if (i == 1) {
-            const Outcome<QString> name = rows::text(*n, names[i], where);
-            if (!name) return name.refusal();
-            m.nazev = *name;
-            continue;
-        }
-        const Outcome<double> v = rows::number(*n, names[i], where, i == 0);
-        if (!v) return v.refusal();
-        if (i == 0)
-            m.id = static_cast<int>(*v);
-        else
-            *numbers[static_cast<size_t>(i)] = *v;
-    }
+    const Outcome<rows::Row> r =
+        rows::row(doc, object, columnNames(), {}, where, QStringLiteral("nástrojový materiál"));
+    if (!r) return r.refusal();
+    const ToolMaterial m{r->id, r->nazev, r->numbers[0], r->numbers[1], r->numbers[2]};
     if (const Checked ok = checkToolMaterial(m); !ok)
         return refusal(Refusal::Invalid, QStringLiteral("%1: %2").arg(where, ok.text()));
     return m;

@@ -35,24 +35,24 @@ template <class T> QList<TableRow> rows(const QList<T>& items) {
 } // namespace
 
 PressStore::PressStore(MaterialStore& store)
-    : m_table(store, TableSpec{"lisy",
-                               {QStringLiteral("typ"), QStringLiteral("sila"), QStringLiteral("zdvih"),
-                                QStringLiteral("jmenovita_draha"), QStringLiteral("ojnice"),
-                                QStringLiteral("energie")},
-                               MsgNoPressTable,
-                               MsgPressChangedMeanwhile,
-                               msgPressDeletedMeanwhile(QStringLiteral("%1")),
-                               QStringLiteral("Lis „%1“ už v databázi je."),
-                               QStringLiteral("Lis „%1“ už v databázi je (přepíše jej --replace)."),
-                               QStringLiteral("Kopie "),
-                               QStringLiteral("lis „%1“"),
-                               [](const TableRow& r) {
-                                   // A type that is no whole number is no type.
-                                   if (r.values.value(0) != std::trunc(r.values.value(0)))
-                                       return Checked(refusal(Refusal::Invalid,
-                                                              QStringLiteral("Typ lisu musí být 0 nebo 1.")));
-                                   return press::checkPress(pressOf(r));
-                               }}) {}
+    : m_table(store, TableRules{"lisy",
+                                {QStringLiteral("typ"), QStringLiteral("sila"), QStringLiteral("zdvih"),
+                                 QStringLiteral("jmenovita_draha"), QStringLiteral("ojnice"),
+                                 QStringLiteral("energie")},
+                                MsgNoPressTable,
+                                MsgPressChangedMeanwhile,
+                                msgPressDeletedMeanwhile(QStringLiteral("%1")),
+                                QStringLiteral("Lis „%1“ už v databázi je."),
+                                QStringLiteral("Lis „%1“ už v databázi je (přepíše jej --replace)."),
+                                QStringLiteral("Kopie "),
+                                QStringLiteral("lis „%1“"),
+                                [](const TableRow& r) {
+                                    // A type that is no whole number is no type.
+                                    if (r.values.value(0) != std::trunc(r.values.value(0)))
+                                        return Checked(refusal(
+                                            Refusal::Invalid, QStringLiteral("Typ lisu musí být 0 nebo 1.")));
+                                    return press::checkPress(pressOf(r));
+                                }}) {}
 
 QList<press::Press> PressStore::list() {
     return each<press::Press>(m_table.list(), pressOf);
@@ -73,7 +73,7 @@ int PressStore::importAll(const QList<press::Press>& presses, bool replace) {
 ToolMaterialStore::ToolMaterialStore(MaterialStore& store)
     : m_table(
           store,
-          TableSpec{
+          TableRules{
               "nastrojove_materialy",
               {QStringLiteral("e_modul"), QStringLiteral("poisson"), QStringLiteral("dovolene_napeti")},
               MsgNoToolMaterialTable,

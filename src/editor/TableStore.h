@@ -22,7 +22,7 @@ struct TableRow {
     bool operator==(const TableRow&) const = default;
 };
 
-struct TableSpec {
+struct TableRules {
     const char* table;   // "lisy"
     QStringList columns; // the number columns after `nazev`, in order
     QString noTable;     // a save where the table is missing
@@ -37,7 +37,7 @@ struct TableSpec {
 
 class TableStore {
 public:
-    TableStore(MaterialStore& store, TableSpec spec) : m_store(store), m_spec(std::move(spec)) {}
+    TableStore(MaterialStore& store, TableRules rules) : m_store(store), m_rules(std::move(rules)) {}
 
     bool hasTable();
     QList<TableRow> list();
@@ -54,7 +54,7 @@ private:
     QString selectColumns() const;
 
     MaterialStore& m_store;
-    TableSpec m_spec;
+    TableRules m_rules;
 };
 
 } // namespace prolis::edit

@@ -16,8 +16,8 @@
 
 namespace prolis::edit {
 
-RowDialogSpec pressDialog() {
-    RowDialogSpec s;
+RowDialogTexts pressDialog() {
+    RowDialogTexts s;
     s.objectName = QStringLiteral("Lisy");
     s.title = QStringLiteral("MatEdit – lisy");
     s.listName = QStringLiteral("SeznamLisu");
@@ -40,8 +40,8 @@ RowDialogSpec pressDialog() {
     return s;
 }
 
-RowDialogSpec toolMaterialDialog() {
-    RowDialogSpec s;
+RowDialogTexts toolMaterialDialog() {
+    RowDialogTexts s;
     s.objectName = QStringLiteral("NastrojoveMaterialy");
     s.title = QStringLiteral("MatEdit – nástrojové materiály");
     s.listName = QStringLiteral("SeznamMaterialu");
@@ -63,15 +63,15 @@ RowDialogSpec toolMaterialDialog() {
     return s;
 }
 
-TRowsDialog::TRowsDialog(TableStore& store, RowDialogSpec spec, QWidget* parent)
-    : QDialog(parent), m_store(store), m_spec(std::move(spec)) {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.title);
+TRowsDialog::TRowsDialog(TableStore& store, RowDialogTexts texts, QWidget* parent)
+    : QDialog(parent), m_store(store), m_texts(std::move(texts)) {
+    setObjectName(m_texts.objectName);
+    setWindowTitle(m_texts.title);
     resize(720, 420);
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     m_list = new QListWidget;
-    m_list->setObjectName(m_spec.listName);
+    m_list->setObjectName(m_texts.listName);
     m_list->setMinimumWidth(240);
     left->addWidget(m_list);
     auto* listButtons = new QGridLayout;
@@ -94,7 +94,7 @@ TRowsDialog::TRowsDialog(TableStore& store, RowDialogSpec spec, QWidget* parent)
     m_nazev->setObjectName(QStringLiteral("nazev"));
     m_nazev->setMaxLength(255);
     form->addRow(QStringLiteral("Název"), m_nazev);
-    for (const RowField& f : m_spec.fields) {
+    for (const RowField& f : m_texts.fields) {
         QWidget* w = nullptr;
         if (f.choices.isEmpty()) {
             w = new QLineEdit;
@@ -107,7 +107,7 @@ TRowsDialog::TRowsDialog(TableStore& store, RowDialogSpec spec, QWidget* parent)
         form->addRow(f.caption, w);
         m_fields << w;
     }
-    auto* note = new QLabel(m_spec.note);
+    auto* note = new QLabel(m_texts.note);
     note->setWordWrap(true);
     form->addRow(note);
     columns->addLayout(form, 1);
@@ -119,7 +119,7 @@ TRowsDialog::TRowsDialog(TableStore& store, RowDialogSpec spec, QWidget* parent)
     guarded([this] {
         m_hasTable = m_store.hasTable();
         if (!m_hasTable) {
-            information(m_spec.noTable);
+            information(m_texts.noTable);
             for (QWidget* w : findChildren<QPushButton*>())
                 w->setEnabled(w->objectName() == QLatin1String("Zavrit"));
             return;
@@ -179,7 +179,7 @@ Outcome<TableRow> TRowsDialog::formRow() const {
         const Outcome<double> v = text.isEmpty() ? Outcome<double>(0.0) : numberFromText(text);
         if (!v)
             return refusal(Refusal::Invalid, QStringLiteral("%1: „%2“ není číslo (desetinná čárka: „1,5“).")
-                                                 .arg(m_spec.fields[i].caption, text));
+                                                 .arg(m_texts.fields[i].caption, text));
         r.values << *v;
     }
     return r;
@@ -196,7 +196,7 @@ bool TRowsDialog::isModified() const {
 
 bool TRowsDialog::keepOrDiscard() {
     if (!isModified()) return true;
-    return confirm(m_spec.unsaved.arg(m_nazev->text()));
+    return confirm(m_texts.unsaved.arg(m_nazev->text()));
 }
 
 bool TRowsDialog::OpenRow(int index) {
@@ -229,7 +229,7 @@ void TRowsDialog::NewRow() {
 
 void TRowsDialog::CopyRow() {
     if (!m_loaded) {
-        warning(m_spec.chooseToCopy);
+        warning(m_texts.chooseToCopy);
         return;
     }
     if (!keepOrDiscard()) return;
@@ -240,7 +240,7 @@ void TRowsDialog::CopyRow() {
         warning(e.message());
         return;
     } catch (const DatabaseError& e) {
-        errorBox(m_spec.copyFailed + QStringLiteral("\r") + errorDisplayText(e.message()));
+        errorBox(m_texts.copyFailed + QStringLiteral("\r") + errorDisplayText(e.message()));
         return;
     }
     RefreshList();
@@ -250,7 +250,7 @@ void TRowsDialog::CopyRow() {
 
 void TRowsDialog::DeleteRow() {
     if (!m_loaded) return;
-    if (!confirm(m_spec.askDelete.arg(m_loaded->nazev))) return;
+    if (!confirm(m_texts.askDelete.arg(m_loaded->nazev))) return;
     try {
         m_store.remove(*m_loaded);
     } catch (const SaveRefused& e) {
@@ -258,7 +258,7 @@ void TRowsDialog::DeleteRow() {
         RefreshList();
         return;
     } catch (const DatabaseError& e) {
-        errorBox(m_spec.deleteFailed + QStringLiteral("\r") + errorDisplayText(e.message()));
+        errorBox(m_texts.deleteFailed + QStringLiteral("\r") + errorDisplayText(e.message()));
         return;
     }
     m_loaded.reset();
@@ -271,9 +271,9 @@ void TRowsDialog::DeleteRow() {
 
 bool TRowsDialog::SaveRow() {
     const Outcome<TableRow> r = formRow();
-    const Checked ok = r ? m_spec.check(*r) : Checked(r.refusal());
+    const Checked ok = r ? m_texts.check(*r) : Checked(r.refusal());
     if (!ok) {
-        warning(m_spec.notSaved + QStringLiteral(":\r") + ok.text());
+        warning(m_texts.notSaved + QStringLiteral(":\r") + ok.text());
         return false;
     }
     try {
@@ -290,12 +290,12 @@ bool TRowsDialog::SaveRow() {
         errorBox(errorDisplayText(e.message()));
         return false;
     } catch (const DatabaseError& e) {
-        errorBox(m_spec.notSaved + QStringLiteral(".\r") + errorDisplayText(e.message()));
+        errorBox(m_texts.notSaved + QStringLiteral(".\r") + errorDisplayText(e.message()));
         return false;
     }
     RefreshList();
     selectNamed(r->nazev);
-    information(m_spec.saved.arg(r->nazev));
+    information(m_texts.saved.arg(r->nazev));
     return true;
 }
 

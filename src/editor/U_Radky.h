@@ -22,7 +22,7 @@ struct RowField {
     QStringList choices; // a whole number chosen from these (0, 1, …); empty: a typed number
 };
 
-struct RowDialogSpec {
+struct RowDialogTexts {
     QString objectName, title, listName; // "Lisy", "MatEdit – lisy", "SeznamLisu"
     QList<RowField> fields;              // in the order of the table's number columns
     QString note;
@@ -35,13 +35,13 @@ struct RowDialogSpec {
     QString noTable;
     std::function<Checked(const TableRow&)> check;
 };
-RowDialogSpec pressDialog();
-RowDialogSpec toolMaterialDialog();
+RowDialogTexts pressDialog();
+RowDialogTexts toolMaterialDialog();
 
 class TRowsDialog : public QDialog {
     Q_OBJECT
 public:
-    TRowsDialog(TableStore& store, RowDialogSpec spec, QWidget* parent = nullptr);
+    TRowsDialog(TableStore& store, RowDialogTexts texts, QWidget* parent = nullptr);
 
     void RefreshList();
     // Shows row `index` of the list (after asking about unsaved changes).
@@ -66,7 +66,7 @@ private:
     void selectNamed(const QString& name);
 
     TableStore& m_store;
-    RowDialogSpec m_spec;
+    RowDialogTexts m_texts;
     QList<TableRow> m_rows;
     std::optional<TableRow> m_loaded; // none: a new row
     TableRow m_shown;                 // what the form showed when opened

@@ -48,8 +48,8 @@ public:
     virtual int execModal(QObject* dialog) = 0;
 };
 
-// The captions and buttons of the message boxes: Prolis's are those of
-// its specification ("Confirm", "&Yes", ...); MatEdit's are Czech and say
+// The captions and buttons of the message boxes: Prolis's are its own
+// English ones ("Confirm", "&Yes", ...); MatEdit's are Czech and say
 // "MatEdit".
 struct MessageCaptions {
     QString program, confirm, warning, information, error, yes, no;

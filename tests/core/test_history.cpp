@@ -232,14 +232,18 @@ void TestHistory::serialFollowsEntry() {
     History<Item> h;
     h.add(Item{100, 0}, 100);
     h.add(Item{200, 1}, 200);
+    QCOMPARE(h.newest(), std::optional<int>(1)); // 200 °C, after 100 °C
     const quint64 latest = h.add(Item{20, 2}, 20);
     QCOMPARE(h.indexOf(latest), std::optional<int>(0));
-    h.remove(1); // the 100 °C entry: 200 moves into slot 1
+    QCOMPARE(h.newest(), std::optional<int>(0)); // sorted first, added last
+    h.remove(1);                                 // the 100 °C entry: 200 moves into slot 1
     QCOMPARE(h.indexOf(latest), std::optional<int>(0));
     h.remove(0);
     QCOMPARE(h.indexOf(latest), std::nullopt);
-    QVERIFY(h.add(Item{5, 3}, 5) != latest); // serial numbers are not reused
+    QCOMPARE(h.newest(), std::optional<int>(0)); // the 200 °C entry, the newest left
+    QVERIFY(h.add(Item{5, 3}, 5) != latest);     // serial numbers are not reused
     h.clear();
+    QCOMPARE(h.newest(), std::nullopt);
     QVERIFY(h.add(Item{5, 4}, 5) != latest);
 }
 
