@@ -7,6 +7,7 @@
 #include "db/PressCatalog.h"
 #include "editor/MatEditCli.h"
 #include "editor/PressStore.h"
+#include "editor/U_MatEdit.h"
 #include "editor/U_Radky.h"
 #include "support/RecordingUi.h"
 #include "support/TestDb.h"
@@ -51,6 +52,7 @@ private slots:
     void olderDatabase();
     void dialog();
     void toolSteels();
+    void matEditButtons();
 };
 
 void TestPressStore::initTestCase() {
@@ -346,6 +348,35 @@ void TestPressStore::toolSteels() {
     for (const tools::ToolMaterial& m : steels.list())
         if (m.nazev.contains(QStringLiteral("Z okna")) || m.id == id) steels.remove(m);
     QCOMPARE(steels.list().size(), 4);
+}
+
+void TestPressStore::matEditButtons() {
+    MaterialConnection c;
+    c.connect(editor());
+    MaterialStore store(c);
+    test::RecordingUi ui;
+    TMatEdit window(store);
+    // Without editors for them the buttons are not there to press.
+    QVERIFY(window.findChild<QPushButton*>("Lisy")->isHidden());
+    QVERIFY(window.findChild<QPushButton*>("NastrojoveMaterialy")->isHidden());
+    PressStore presses(store);
+    ToolMaterialStore steels(store);
+    QStringList opened;
+    ui.onModal = [&](QObject* dialog) {
+        opened << dialog->objectName();
+        return 0;
+    };
+    window.setPressEditor([&] {
+        TRowsDialog d(presses.table(), pressDialog(), &window);
+        ui.execModal(&d);
+    });
+    window.setToolMaterialEditor([&] {
+        TRowsDialog d(steels.table(), toolMaterialDialog(), &window);
+        ui.execModal(&d);
+    });
+    window.findChild<QPushButton*>("Lisy")->click();
+    window.findChild<QPushButton*>("NastrojoveMaterialy")->click();
+    QCOMPARE(opened, (QStringList{"Lisy", "NastrojoveMaterialy"}));
 }
 
 QTEST_MAIN(TestPressStore)
